@@ -1,0 +1,7 @@
+#pragma once
+
+namespace lapline::app {
+
+int runDemo();
+
+}  // namespace lapline::app

@@ -1,0 +1,20 @@
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/Commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Lapline: a 3D arcade car-racing game. Without a command it runs the demo."};
+    app.require_subcommand(0, 1);
+    lapline::app::addCommands(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "lapline: " << e.what() << '\n';
+        return 2;
+    }
+    return lapline::app::exitCode();
+}

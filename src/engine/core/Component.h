@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vec.h"
+
+namespace lapline {
+
+class SceneObject;
+class Transform;
+class World;
+class Task;
+class Component;
+
+// What the physics layer tells a component about the other side of a trigger or collision.
+struct Contact {
+    SceneObject* other = nullptr;        // the other collider's scene object
+    Component* otherCollider = nullptr;  // the other collider itself
+    Vec3 point;
+    Vec3 normal;
+};
+
+// Base of all behaviour attached to a scene object. Hooks are called by the World in the
+// frame order; see World.h. A class may set its place in that order with
+//     static constexpr int executionOrder = -200;  // lower runs first, default 0
+class Component : public Object {
+public:
+    Component() = default;
+    // Copies the fields of a subclass; the copy is attached to no object yet.
+    Component(const Component& other);
+    ~Component() override;
+
+    SceneObject& sceneObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+    const std::string& name() const override;
+    std::string kindName() const override;
+    const std::string& tag() const;
+    bool compareTag(std::string_view tag) const { return this->tag() == tag; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    int executionOrder() const { return order_; }
+
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+
+    // Delayed calls in game (scaled) time, known by name. They end when the component is
+    // destroyed.
+    void invokeLater(std::string name, float delay, std::function<void()> call);
+    void invokeRepeating(std::string name, float delay, float interval, std::function<void()> call);
+    void cancelInvoke(std::string_view name);
+    void cancelAllInvokes();
+    bool isInvoking(std::string_view name) const;
+
+    // Resumable tasks owned by this component; they stop when it is destroyed or its object
+    // is deactivated. The task runs at once up to its first wait.
+    uint64_t startTask(Task task);
+    void stopTask(uint64_t id);
+    void stopAllTasks();
+
+protected:
+    // Hooks, in the order of World.h.
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onFirstFrame() {}
+    virtual void onFrame() {}
+    virtual void onAfterFrame() {}
+    virtual void onPhysicsStep() {}
+    virtual void onTriggerEnter(const Contact&) {}
+    virtual void onTriggerExit(const Contact&) {}
+    virtual void onCollisionContact(const Contact&) {}
+    virtual void onCollisionEnd(const Contact&) {}
+    virtual void onAppPause(bool /*paused*/) {}
+    virtual void onAppQuit() {}
+    virtual void onDestroyed() {}
+
+private:
+    friend class World;
+    friend class SceneObject;
+
+    using Copier = std::unique_ptr<Component> (*)(const Component&);
+
+    SceneObject* owner_ = nullptr;
+    Copier copier_ = nullptr;
+    uint64_t sequence_ = 0;
+    int order_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;     // onCreate delivered
+    bool enableSent_ = false;  // onEnable delivered and no onDisable since
+    bool started_ = false;     // onFirstFrame delivered
+    bool listed_ = false;      // in the World's hook list
+    bool destroying_ = false;
+};
+
+template <class T>
+concept ComponentType = std::derived_from<T, Component>;
+
+}  // namespace lapline

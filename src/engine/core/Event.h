@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace lapline {
+
+// A callback with an identity, so the same listener can be removed again.
+template <class... Args>
+class Listener {
+public:
+    Listener() = default;
+    template <class F>
+    requires std::is_invocable_v<F, Args...> &&
+        (!std::is_same_v<std::decay_t<F>, Listener>)Listener(F&& f)
+        : fn_(std::make_shared<std::function<void(Args...)>>(std::forward<F>(f))) {}
+
+    void operator()(Args... args) const {
+        if (fn_ && *fn_)
+            (*fn_)(args...);
+    }
+    explicit operator bool() const { return fn_ && *fn_; }
+    friend bool operator==(const Listener& a, const Listener& b) { return a.fn_ == b.fn_; }
+
+private:
+    std::shared_ptr<std::function<void(Args...)>> fn_;
+};
+
+// A list of listeners called in the order they were added. Listeners may add or remove
+// listeners while it fires; the change applies from the next firing.
+template <class... Args>
+class Event {
+public:
+    using ListenerType = Listener<Args...>;
+
+    void addListener(ListenerType listener) { listeners_.push_back(std::move(listener)); }
+    void removeListener(const ListenerType& listener) {
+        for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+            if (*it == listener) {
+                listeners_.erase(it);
+                return;
+            }
+        }
+    }
+    void removeAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
+
+    void invoke(Args... args) const {
+        const auto snapshot = listeners_;
+        for (const auto& l : snapshot)
+            l(args...);
+    }
+
+private:
+    std::vector<ListenerType> listeners_;
+};
+
+}  // namespace lapline

@@ -1,0 +1,675 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/ObjectCopy.h"
+
+namespace lapline {
+
+namespace {
+
+World* g_current = nullptr;
+
+// Physics never catches up more than this much scaled time in one frame.
+constexpr double kMaxPhysicsDebt = 1.0 / 3.0;
+
+}  // namespace
+
+World::World() : previous_(g_current) {
+    layers_[0] = "Default";
+    layers_[2] = "Ignore Raycast";
+    layers_[5] = "UI";
+    g_current = this;
+}
+
+World::~World() {
+    for (SceneObject* root : std::vector<SceneObject*>(roots_)) {
+        if (root->alive())
+            destroyObjectNow(*root);
+    }
+    for (auto& task : tasks_) {
+        if (task.handle)
+            task.handle.destroy();
+    }
+    tasks_.clear();
+    collectGarbage();
+    if (g_current == this)
+        g_current = previous_;
+}
+
+World& World::current() {
+    return *g_current;
+}
+World* World::currentOrNull() {
+    return g_current;
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& World::createObject(std::string name) {
+    return registerObject(std::make_unique<SceneObject>(*this, std::move(name)));
+}
+
+SceneObject& World::registerObject(std::unique_ptr<SceneObject> object) {
+    SceneObject& ref = *object;
+    ref.sequence_ = nextSequence_++;
+    if (!ref.transform().parent())
+        roots_.push_back(&ref);
+    objects_.push_back(std::move(object));
+    return ref;
+}
+
+void World::addRoot(SceneObject& object) {
+    roots_.push_back(&object);
+}
+
+void World::detachRoot(SceneObject& object) {
+    std::erase(roots_, &object);
+    object.persistent_ = false;
+}
+
+SceneObject& World::copyTree(const SceneObject& source, Transform* parent,
+                             std::vector<SceneObject*>& copies) {
+    auto copy = std::unique_ptr<SceneObject>(new SceneObject(*this, source));
+    SceneObject& ref = *copy;
+    ref.sequence_ = nextSequence_++;
+    ref.transform_->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(ref.transform_);
+    ref.activeInHierarchy_ =
+        ref.activeSelf_ && (!parent || parent->sceneObject().activeInHierarchy_);
+    copies.push_back(&ref);
+    for (size_t i = 1; i < source.components_.size(); ++i) {
+        const Component& original = *source.components_[i];
+        if (!original.alive())
+            continue;
+        std::unique_ptr<Component> c = original.copier_ ? original.copier_(original) : nullptr;
+        if (!c) {
+            log::error("Cannot copy component " + original.kindName() + " of " + source.name());
+            continue;
+        }
+        c->owner_ = &ref;
+        c->copier_ = original.copier_;
+        c->order_ = original.order_;
+        c->sequence_ = nextSequence_++;
+        ref.components_.push_back(std::move(c));
+    }
+    objects_.push_back(std::move(copy));
+    for (const Transform* child : source.transform().children()) {
+        copyTree(child->sceneObject(), ref.transform_, copies);
+    }
+    return ref;
+}
+
+SceneObject& World::instantiate(const SceneObject& original, Transform* parent) {
+    std::unordered_map<const LifeToken*, std::shared_ptr<LifeToken>> tokens;
+    auto collect = [&](auto& self, const SceneObject& object) -> void {
+        tokens[object.lifeToken().get()] = std::make_shared<LifeToken>();
+        for (const auto& c : object.components()) {
+            tokens[c->lifeToken().get()] = std::make_shared<LifeToken>();
+        }
+        for (const Transform* child : object.transform().children()) {
+            self(self, child->sceneObject());
+        }
+    };
+    collect(collect, original);
+
+    std::vector<SceneObject*> copies;
+    {
+        detail::CopyScope scope(std::move(tokens));
+        copyTree(original, nullptr, copies);
+    }
+    SceneObject& root = *copies.front();
+    roots_.push_back(&root);
+    if (parent)
+        root.transform().setParent(parent, false);
+    // Hooks of the copies run now, top down, as if each component had just been added.
+    for (SceneObject* copy : copies) {
+        for (const auto& c : copy->components_) {
+            if (c.get() != copy->transform_)
+                componentAttached(*c);
+        }
+    }
+    return root;
+}
+
+SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                                Transform* parent) {
+    SceneObject& copy = instantiate(original, parent);
+    copy.transform().setPositionAndRotation(position, rotation);
+    return copy;
+}
+
+void World::destroy(Object& object) {
+    destroyQueue_.emplace_back(&object);
+}
+
+void World::destroyImmediate(Object& object) {
+    if (!object.alive())
+        return;
+    if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) {
+        destroyObjectNow(*sceneObject);
+    } else if (auto* component = dynamic_cast<Component*>(&object)) {
+        if (dynamic_cast<Transform*>(component)) {
+            log::error("A transform cannot be destroyed apart from its scene object");
+            return;
+        }
+        destroyComponentNow(*component);
+    }
+}
+
+void World::destroyObjectNow(SceneObject& object) {
+    if (object.destroying_)
+        return;
+    object.destroying_ = true;
+    for (const auto& c : object.components_)
+        disable(*c);
+    cancelTasksOf(nullptr, &object);
+    for (Transform* child : std::vector<Transform*>(object.transform().children())) {
+        destroyObjectNow(child->sceneObject());
+    }
+    for (const auto& c : object.components_) {
+        c->destroying_ = true;
+        if (c->created_ && c->alive())
+            c->onDestroyed();
+    }
+    for (const auto& c : object.components_)
+        c->markDestroyed();
+    object.markDestroyed();
+    hookedHasDead_ = true;
+
+    if (Transform* parent = object.transform().parent()) {
+        std::erase(parent->children_, object.transform_);
+        object.transform_->parent_ = nullptr;
+    } else {
+        std::erase(roots_, &object);
+    }
+    for (auto& owned : objects_) {
+        if (owned.get() == &object) {
+            deadObjects_.push_back(std::move(owned));
+            break;
+        }
+    }
+}
+
+void World::destroyComponentNow(Component& component) {
+    if (component.destroying_)
+        return;
+    component.destroying_ = true;
+    disable(component);
+    cancelTasksOf(&component, nullptr);
+    if (component.created_)
+        component.onDestroyed();
+    component.markDestroyed();
+    hookedHasDead_ = true;
+    auto& owned = component.owner_->components_;
+    for (auto& c : owned) {
+        if (c.get() == &component) {
+            deadComponents_.push_back(std::move(c));
+            break;
+        }
+    }
+    std::erase(owned, nullptr);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::componentAttached(Component& component) {
+    if (!component.owner_->activeInHierarchy())
+        return;
+    if (loading_) {
+        deferredCreate_.push_back(&component);
+    } else {
+        create(component);
+    }
+}
+
+void World::objectActivated(SceneObject& object) {
+    const size_t count = object.components_.size();  // hooks may add components
+    for (size_t i = 1; i < count && i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (!c.created_) {
+            if (loading_) {
+                deferredCreate_.push_back(&c);
+            } else {
+                create(c);
+            }
+        } else if (c.enabled_ && !c.enableSent_ && !c.destroying_) {
+            enable(c);
+        }
+        if (!object.activeInHierarchy_)
+            return;  // a hook deactivated it again
+    }
+}
+
+void World::objectDeactivated(SceneObject& object) {
+    for (const auto& c : object.components_)
+        disable(*c);
+    cancelTasksOf(nullptr, &object);
+}
+
+void World::create(Component& c) {
+    if (c.created_ || !c.alive())
+        return;
+    c.created_ = true;
+    if (!c.listed_ && c.owner_->transform_ != &c) {
+        c.listed_ = true;
+        pendingHooked_.push_back(&c);
+    }
+    c.onCreate();
+    if (c.alive() && c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroying_)
+        enable(c);
+}
+
+void World::enable(Component& c) {
+    if (c.enableSent_)
+        return;
+    c.enableSent_ = true;
+    c.onEnable();
+    if (!c.started_)
+        startQueue_.push_back(&c);
+}
+
+void World::disable(Component& c) {
+    if (!c.enableSent_)
+        return;
+    c.enableSent_ = false;
+    c.onDisable();
+}
+
+// ---------------------------------------------------------------- look-up
+
+SceneObject* World::find(std::string_view name) const {
+    SceneObject* found = nullptr;
+    walkLoaded(
+        [&](SceneObject& o) {
+            if (o.name() == name)
+                found = &o;
+            return found != nullptr;
+        },
+        false);
+    return found;
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    walkLoaded(
+        [&](SceneObject& o) {
+            if (o.tag() == tag)
+                found = &o;
+            return found != nullptr;
+        },
+        false);
+    return found;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    walkLoaded(
+        [&](SceneObject& o) {
+            if (o.tag() == tag)
+                found.push_back(&o);
+            return false;
+        },
+        false);
+    return found;
+}
+
+std::vector<SceneObject*> World::rootObjects(bool persistent) const {
+    std::vector<SceneObject*> found;
+    for (SceneObject* root : roots_) {
+        if (root->alive() && root->persistent() == persistent)
+            found.push_back(root);
+    }
+    return found;
+}
+
+std::vector<SceneObject*> World::allObjects() const {
+    std::vector<SceneObject*> found;
+    for (const auto& o : objects_) {
+        if (o && o->alive())
+            found.push_back(o.get());
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::loadScene(int buildIndex) {
+    requestedScene_ = buildIndex;
+}
+
+void World::loadSceneNow(int buildIndex) {
+    requestedScene_ = -1;
+    applySceneLoad(buildIndex);
+}
+
+void World::applySceneLoad(int buildIndex) {
+    const SceneRegistry::Builder* builder = scenes_.builder(buildIndex);
+    if (!builder) {
+        log::error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded because it has not been added to the scene registry");
+        return;
+    }
+    for (const auto& s : systems_)
+        s->sceneUnloading(*this);
+    for (SceneObject* root : std::vector<SceneObject*>(roots_)) {
+        if (root->alive() && !root->persistent())
+            destroyObjectNow(*root);
+    }
+    activeScene_ = buildIndex;
+    levelLoadedAt_ = gameTime_;
+    time_.timeSinceLevelLoad = 0;
+
+    loading_ = true;
+    (*builder)(*this);
+    loading_ = false;
+
+    auto pending = std::move(deferredCreate_);
+    deferredCreate_.clear();
+    std::stable_sort(pending.begin(), pending.end(), [](const Component* a, const Component* b) {
+        return a->executionOrder() < b->executionOrder();
+    });
+    for (Component* c : pending) {
+        if (c->alive() && c->owner_->activeInHierarchy())
+            create(*c);
+    }
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void World::setTimeScale(float scale) {
+    time_.timeScale = std::max(0.0f, scale);
+}
+
+void World::flushPendingHooks() {
+    if (pendingHooked_.empty())
+        return;
+    for (Component* c : pendingHooked_) {
+        auto at = std::upper_bound(hooked_.begin(), hooked_.end(), c,
+                                   [](const Component* a, const Component* b) {
+                                       if (a->order_ != b->order_)
+                                           return a->order_ < b->order_;
+                                       return a->sequence_ < b->sequence_;
+                                   });
+        hooked_.insert(at, c);
+    }
+    pendingHooked_.clear();
+}
+
+template <class Fn>
+void World::forEachHooked(Fn&& fn) {
+    flushPendingHooks();
+    const size_t count = hooked_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = hooked_[i];
+        if (c->started_ && c->enableSent_ && !c->destroying_)
+            fn(*c);
+    }
+}
+
+void World::runFrame(float unscaledFrameTime) {
+    const double scaled = static_cast<double>(unscaledFrameTime) * time_.timeScale;
+    realTime_ += unscaledFrameTime;
+    gameTime_ += scaled;
+    ++time_.frameCount;
+    time_.unscaledFrameTime = unscaledFrameTime;
+    time_.frameTime = static_cast<float>(scaled);
+    time_.realTime = static_cast<float>(realTime_);
+    time_.gameTime = static_cast<float>(gameTime_);
+    time_.timeSinceLevelLoad = static_cast<float>(gameTime_ - levelLoadedAt_);
+
+    for (const auto& s : systems_)
+        s->readInput(*this);
+
+    physicsDebt_ = std::min(physicsDebt_ + scaled, kMaxPhysicsDebt);
+    constexpr double step = Time::kPhysicsStep;
+    while (physicsDebt_ >= step - 1e-9) {
+        physicsDebt_ -= step;
+        forEachHooked([](Component& c) { c.onPhysicsStep(); });
+        for (const auto& s : systems_)
+            s->simulatePhysics(*this, Time::kPhysicsStep);
+    }
+
+    if (!startQueue_.empty()) {
+        auto starting = std::move(startQueue_);
+        startQueue_.clear();
+        std::stable_sort(starting.begin(), starting.end(),
+                         [](const Component* a, const Component* b) {
+                             return a->executionOrder() < b->executionOrder();
+                         });
+        for (Component* c : starting) {
+            if (!c->started_ && c->alive() && c->enableSent_ && !c->destroying_) {
+                c->started_ = true;
+                c->onFirstFrame();
+            }
+        }
+    }
+
+    forEachHooked([](Component& c) { c.onFrame(); });
+
+    for (const auto& s : systems_)
+        s->pollRequests(*this);
+    runDelayedCalls();
+    resumeTasks(false);
+
+    forEachHooked([](Component& c) { c.onAfterFrame(); });
+
+    for (const auto& s : systems_)
+        s->draw(*this);
+
+    resumeTasks(true);
+
+    applyDestroys();
+    if (requestedScene_ >= 0) {
+        const int index = std::exchange(requestedScene_, -1);
+        applySceneLoad(index);
+    }
+    collectGarbage();
+}
+
+void World::runDelayedCalls() {
+    const size_t count = delayedCalls_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (delayedCalls_[i].cancelled || !delayedCalls_[i].owner) {
+            delayedCalls_[i].cancelled = true;
+            continue;
+        }
+        if (gameTime_ + 1e-9 < delayedCalls_[i].due)
+            continue;
+        auto call = delayedCalls_[i].call;  // the list may grow while it runs
+        if (delayedCalls_[i].interval >= 0) {
+            delayedCalls_[i].due += std::max(delayedCalls_[i].interval, 1e-4f);
+        } else {
+            delayedCalls_[i].cancelled = true;
+        }
+        call();
+    }
+    std::erase_if(delayedCalls_, [](const DelayedCall& c) { return c.cancelled; });
+}
+
+uint64_t World::startTask(Component& owner, Task task) {
+    Task::Handle handle = task.release();
+    if (!handle)
+        return 0;
+    const uint64_t id = nextTaskId_++;
+    if (!owner.alive() || !owner.owner_->activeInHierarchy()) {
+        handle.destroy();
+        log::warning("A task cannot start on an inactive or destroyed object: " + owner.name());
+        return 0;
+    }
+    tasks_.push_back(TaskState{id, Ref<Component>(&owner), owner.owner_, handle});
+    resume(tasks_.back());
+    return id;
+}
+
+void World::resume(TaskState& task) {
+    task.running = true;
+    task.handle.resume();
+    task.running = false;
+    if (task.cancelled || task.handle.done()) {
+        task.cancelled = true;
+        return;
+    }
+    const TaskWait& wait = task.handle.promise().wait;
+    task.resumeAt = gameTime_ + wait.seconds;
+    task.resumeFrame = time_.frameCount + 1;
+}
+
+bool World::taskReady(const TaskState& task, bool endOfFrame) const {
+    const TaskWait& wait = task.handle.promise().wait;
+    switch (wait.kind) {
+        case TaskWait::Kind::EndOfFrame:
+            return endOfFrame;
+        case TaskWait::Kind::Frame:
+            return !endOfFrame && time_.frameCount >= task.resumeFrame;
+        case TaskWait::Kind::Seconds:
+            return !endOfFrame && gameTime_ + 1e-9 >= task.resumeAt;
+        case TaskWait::Kind::Condition:
+            return !endOfFrame && (!wait.ready || wait.ready());
+        case TaskWait::Kind::None:
+            return !endOfFrame;
+    }
+    return false;
+}
+
+void World::resumeTasks(bool endOfFrame) {
+    // Tasks started while this runs go at the back and have already run up to their wait.
+    const size_t count = tasks_.size();
+    auto it = tasks_.begin();
+    for (size_t i = 0; i < count && it != tasks_.end(); ++i, ++it) {
+        if (it->cancelled || !it->owner) {
+            it->cancelled = true;
+            continue;
+        }
+        if (taskReady(*it, endOfFrame))
+            resume(*it);
+    }
+    for (auto t = tasks_.begin(); t != tasks_.end();) {
+        if (t->cancelled && !t->running) {
+            t->handle.destroy();
+            t = tasks_.erase(t);
+        } else {
+            ++t;
+        }
+    }
+}
+
+void World::cancelTasksOf(const Component* owner, const SceneObject* object) {
+    for (auto& t : tasks_) {
+        if ((owner && t.owner.get() == owner) || (object && t.object == object))
+            t.cancelled = true;
+    }
+    // Cancelled tasks that are not running are released right away, so their locals go now.
+    for (auto t = tasks_.begin(); t != tasks_.end();) {
+        if (t->cancelled && !t->running) {
+            t->handle.destroy();
+            t = tasks_.erase(t);
+        } else {
+            ++t;
+        }
+    }
+}
+
+void World::applyDestroys() {
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (const Ref<Object>& ref : queue) {
+            if (Object* o = ref.get())
+                destroyImmediate(*o);
+        }
+    }
+}
+
+void World::collectGarbage() {
+    if (hookedHasDead_) {
+        std::erase_if(hooked_, [](const Component* c) { return !c->alive(); });
+        std::erase_if(pendingHooked_, [](const Component* c) { return !c->alive(); });
+        std::erase_if(startQueue_, [](const Component* c) { return !c->alive(); });
+        std::erase_if(deferredCreate_, [](const Component* c) { return !c->alive(); });
+        std::erase(objects_, nullptr);
+        hookedHasDead_ = false;
+    }
+    deadComponents_.clear();
+    deadObjects_.clear();
+}
+
+// ---------------------------------------------------------------- application
+
+void World::setAppPaused(bool paused) {
+    if (paused == appPaused_)
+        return;
+    appPaused_ = paused;
+    flushPendingHooks();
+    const auto hooked = hooked_;
+    for (Component* c : hooked) {
+        if (c->alive() && c->enableSent_)
+            c->onAppPause(paused);
+    }
+}
+
+void World::quit() {
+    if (quitRequested_)
+        return;
+    quitRequested_ = true;
+    flushPendingHooks();
+    const auto hooked = hooked_;
+    for (Component* c : hooked) {
+        if (c->alive() && c->created_)
+            c->onAppQuit();
+    }
+    for (const auto& s : systems_)
+        s->appQuitting(*this);
+}
+
+// ---------------------------------------------------------------- layers and contacts
+
+int World::layerIndex(std::string_view name) const {
+    if (name.empty())
+        return -1;
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        if (layers_[i] == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const std::string& World::layerName(int index) const {
+    static const std::string none;
+    return index >= 0 && index < static_cast<int>(layers_.size()) ? layers_[index] : none;
+}
+
+void World::setLayerName(int index, std::string name) {
+    if (index >= 0 && index < static_cast<int>(layers_.size()))
+        layers_[index] = std::move(name);
+}
+
+void World::dispatchContact(SceneObject& receiver, ContactEvent event, const Contact& contact) {
+    if (!receiver.alive() || !receiver.activeInHierarchy())
+        return;
+    const size_t count = receiver.components_.size();
+    for (size_t i = 1; i < count && i < receiver.components_.size(); ++i) {
+        Component& c = *receiver.components_[i];
+        if (!c.created_ || !c.enableSent_ || c.destroying_)
+            continue;
+        switch (event) {
+            case ContactEvent::TriggerEnter:
+                c.onTriggerEnter(contact);
+                break;
+            case ContactEvent::TriggerExit:
+                c.onTriggerExit(contact);
+                break;
+            case ContactEvent::CollisionContact:
+                c.onCollisionContact(contact);
+                break;
+            case ContactEvent::CollisionEnd:
+                c.onCollisionEnd(contact);
+                break;
+        }
+    }
+}
+
+}  // namespace lapline

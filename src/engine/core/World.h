@@ -1,0 +1,267 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SceneRegistry.h"
+#include "engine/core/Task.h"
+#include "engine/core/Time.h"
+
+namespace lapline {
+
+// The running engine: the loaded scene and the persistent objects, the clocks and the frame
+// loop. One frame, with dt = frame time x time scale:
+//   1. input is read;
+//   2. physics steps, as many as the fixed 0.02 s step fits into the scaled time passed:
+//      physics-step hooks, then the simulation, then trigger and collision hooks;
+//   3. first-frame hooks of components enabled since the last frame;
+//   4. every-frame hooks;
+//   5. delayed calls that are due, then tasks whose wait is over;
+//   6. after-every-frame hooks;
+//   7. drawing;
+//   8. tasks waiting for the end of the frame;
+//   9. destroys and a requested scene load are applied.
+// Within a step lower execution-order numbers run first, then creation order. Time scale 0
+// stops game time, physics steps, game-time waits and delayed calls; frames go on.
+//
+// A component's creation hook runs when its object is first active in a loaded scene (or at
+// once when added to an active object); while a scene builder runs, hooks wait until the
+// builder has finished.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of this process; the most recently constructed one that still lives.
+    static World& current();
+    static World* currentOrNull();
+
+    // --- objects ---
+    SceneObject& createObject(std::string name = "SceneObject");
+    // A copy of the whole tree with its components' fields; references inside the tree
+    // point at the copies. Components that cannot be copied are left out with an error.
+    SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);
+    SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                             Transform* parent = nullptr);
+    // Applied at the end of the frame.
+    void destroy(Object& object);
+    void destroy(SceneObject* object) {
+        if (object)
+            destroy(*object);
+    }
+    // Applied at once: hooks run now and references read as absent from now on.
+    void destroyImmediate(Object& object);
+
+    // --- look-up in the loaded scenes (the current one, then the persistent objects) ---
+    // "Active" means active in the hierarchy; a disabled component is still found.
+    SceneObject* find(std::string_view name) const;  // active objects only
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findComponent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const;
+    // Roots of the current scene, or of the persistent objects, in creation order.
+    std::vector<SceneObject*> rootObjects(bool persistent = false) const;
+    // Every live object, creation order.
+    std::vector<SceneObject*> allObjects() const;
+
+    // --- scenes ---
+    SceneRegistry& scenes() { return scenes_; }
+    // Replaces the current scene at the end of the frame.
+    void loadScene(int buildIndex);
+    // Replaces the current scene now; for start-up and tests.
+    void loadSceneNow(int buildIndex);
+    int activeSceneIndex() const { return activeScene_; }
+    std::string activeSceneName() const { return scenes_.name(activeScene_); }
+    // True while a scene builder runs.
+    bool loading() const { return loading_; }
+
+    // --- time ---
+    const Time& time() const { return time_; }
+    void setTimeScale(float scale);
+    Random& random() { return random_; }
+
+    // --- frame loop ---
+    void runFrame(float unscaledFrameTime);
+    template <class S, class... Args>
+    S& addSystem(Args&&... args);
+    template <class S>
+    S* system() const;
+
+    // --- application ---
+    void setAppPaused(bool paused);
+    // Calls every component's quit hook once and raises the quit flag.
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- layers ---
+    int layerIndex(std::string_view name) const;  // -1 when no layer has that name
+    const std::string& layerName(int index) const;
+    void setLayerName(int index, std::string name);
+
+    // --- called by the physics layer ---
+    enum class ContactEvent { TriggerEnter, TriggerExit, CollisionContact, CollisionEnd };
+    void dispatchContact(SceneObject& receiver, ContactEvent event, const Contact& contact);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    struct DelayedCall {
+        Ref<Component> owner;
+        std::string name;
+        double due;
+        float interval;  // < 0: once
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    struct TaskState {
+        uint64_t id;
+        Ref<Component> owner;
+        SceneObject* object;
+        Task::Handle handle;
+        double resumeAt = 0;
+        int64_t resumeFrame = 0;
+        bool running = false;
+        bool cancelled = false;
+    };
+
+    SceneObject& registerObject(std::unique_ptr<SceneObject> object);
+    SceneObject& copyTree(const SceneObject& source, Transform* parent,
+                          std::vector<SceneObject*>& copies);
+    void componentAttached(Component& component);
+    void objectActivated(SceneObject& object);
+    void objectDeactivated(SceneObject& object);
+    void create(Component& component);
+    void enable(Component& component);
+    void disable(Component& component);
+    void destroyObjectNow(SceneObject& object);
+    void destroyComponentNow(Component& component);
+    void detachRoot(SceneObject& object);
+    void addRoot(SceneObject& object);
+
+    void flushPendingHooks();
+    template <class Fn>
+    void forEachHooked(Fn&& fn);
+    void runDelayedCalls();
+    void resumeTasks(bool endOfFrame);
+    void resume(TaskState& task);
+    bool taskReady(const TaskState& task, bool endOfFrame) const;
+    void cancelTasksOf(const Component* owner, const SceneObject* object);
+    uint64_t startTask(Component& owner, Task task);
+    void applyDestroys();
+    void applySceneLoad(int buildIndex);
+    void collectGarbage();
+
+    template <class Fn>
+    void walkLoaded(Fn&& fn, bool includeInactive) const;
+
+    SceneRegistry scenes_;
+    Time time_;
+    double gameTime_ = 0, realTime_ = 0, levelLoadedAt_ = 0, physicsDebt_ = 0;
+    Random random_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> hooked_;         // created components, by (order, sequence)
+    std::vector<Component*> pendingHooked_;  // created while a step was iterating
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> deferredCreate_;  // waiting for the scene builder to finish
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<std::unique_ptr<SceneObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    bool hookedHasDead_ = false;
+    std::vector<DelayedCall> delayedCalls_;
+    std::list<TaskState> tasks_;
+    uint64_t nextTaskId_ = 1;
+    uint64_t nextSequence_ = 1;
+
+    int activeScene_ = -1;
+    int requestedScene_ = -1;
+    bool loading_ = false;
+    bool appPaused_ = false;
+    bool quitRequested_ = false;
+    std::array<std::string, 32> layers_;
+    World* previous_ = nullptr;
+};
+
+template <class S, class... Args>
+S& World::addSystem(Args&&... args) {
+    auto system = std::make_unique<S>(std::forward<Args>(args)...);
+    S& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+}
+
+template <class S>
+S* World::system() const {
+    for (const auto& s : systems_) {
+        if (auto* found = dynamic_cast<S*>(s.get()))
+            return found;
+    }
+    return nullptr;
+}
+
+template <class Fn>
+void World::walkLoaded(Fn&& fn, bool includeInactive) const {
+    // Depth first from each root; the current scene's roots come before persistent ones.
+    auto walk = [&](auto& self, const SceneObject& object) -> bool {
+        if (!object.alive() || (!includeInactive && !object.activeInHierarchy()))
+            return false;
+        if (fn(const_cast<SceneObject&>(object)))
+            return true;
+        for (const Transform* child : object.transform().children()) {
+            if (self(self, child->sceneObject()))
+                return true;
+        }
+        return false;
+    };
+    for (bool persistentPass : {false, true}) {
+        for (const SceneObject* root : roots_) {
+            if (root->persistent() == persistentPass && walk(walk, *root))
+                return;
+        }
+    }
+}
+
+template <class T>
+T* World::findComponent(bool includeInactive) const {
+    T* found = nullptr;
+    walkLoaded(
+        [&](SceneObject& object) {
+            found = object.getComponent<T>();
+            return found != nullptr;
+        },
+        includeInactive);
+    return found;
+}
+
+template <class T>
+std::vector<T*> World::findComponents(bool includeInactive) const {
+    std::vector<T*> found;
+    walkLoaded(
+        [&](SceneObject& object) {
+            for (T* c : object.getComponents<T>())
+                found.push_back(c);
+            return false;
+        },
+        includeInactive);
+    return found;
+}
+
+}  // namespace lapline

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace lapline::folders {
+
+// The application data folder: content/ of the install. Found from LAPLINE_CONTENT_DIR, else
+// content/ beside or above the executable, unless set explicitly.
+const std::filesystem::path& appData();
+void setAppData(std::filesystem::path path);
+
+// The persistent data folder: --data-dir, else LAPLINE_DATA_DIR, else
+// $XDG_DATA_HOME/lapline, else ~/.local/share/lapline. Created on first use.
+const std::filesystem::path& persistentData();
+void setPersistentData(std::filesystem::path path);
+
+// Forgets explicit settings, so the next read looks at the environment again (tests).
+void reset();
+
+}  // namespace lapline::folders

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a header of a layer it may not use.
+set -euo pipefail
+src="$1/src"
+
+allowed() {  # layer -> the layers its files may include (itself included)
+    case "$1" in
+        engine/math) echo "engine/math" ;;
+        engine/core) echo "engine/math engine/core" ;;
+        engine/*) echo "engine/math engine/core engine/files engine/json engine/$2" ;;
+        services) echo "engine services" ;;
+        sdk) echo "engine services sdk" ;;
+        race|frontend|ads|crosspromo|analytics) echo "engine services sdk analytics ads race frontend crosspromo" ;;
+        scenes) echo "engine services sdk race frontend ads crosspromo analytics scenes" ;;
+        app) echo "engine services sdk race frontend ads crosspromo analytics scenes app" ;;
+        *) echo "" ;;
+    esac
+}
+
+status=0
+while IFS= read -r file; do
+    rel="${file#"$src"/}"
+    top="${rel%%/*}"
+    layer="$top"
+    sub=""
+    if [ "$top" = engine ]; then
+        sub="$(echo "$rel" | cut -d/ -f2)"
+        layer="engine/$sub"
+    fi
+    ok="$(allowed "$layer" "$sub")"
+    while IFS= read -r inc; do
+        [ -z "$inc" ] && continue
+        match=0
+        for a in $ok; do
+            case "$inc" in "$a"/*) match=1 ;; esac
+        done
+        if [ $match = 0 ]; then
+            echo "layering: $rel includes $inc"
+            status=1
+        fi
+    done < <(grep -oE '^#include "[^"]+"' "$file" | sed -E 's/#include "(.*)"/\1/')
+done < <(find "$src" -name '*.h' -o -name '*.cpp')
+exit $status
