@@ -1,0 +1,128 @@
+#include "engine/device/Device.h"
+
+#include <spawn.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace lapline::device {
+
+namespace {
+
+std::mutex g_mutex;
+std::optional<DeviceFacts> g_facts;
+std::string g_platform = "Android";
+bool g_editor = false;
+bool g_headless = true;
+std::vector<std::string> g_openedUrls;
+
+std::string firstLine(const char* path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// FNV-1a, so the identifier is stable across runs without exposing the machine id itself.
+std::string hashText(std::string_view text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char buffer[17];
+    std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(h));
+    return buffer;
+}
+
+DeviceFacts readFacts() {
+    DeviceFacts f;
+    utsname u{};
+    if (uname(&u) == 0) {
+        f.operatingSystem = std::string(u.sysname) + " " + u.release + " " + u.machine;
+        f.name = u.nodename;
+    }
+    f.model = firstLine("/sys/devices/virtual/dmi/id/product_name");
+    if (f.model.empty())
+        f.model = "PC";
+    std::string machineId = firstLine("/etc/machine-id");
+    if (machineId.empty())
+        machineId = f.name;
+    f.uniqueIdentifier = hashText("lapline:" + machineId);
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0) {
+        f.memoryMB = static_cast<int>((static_cast<long long>(pages) * pageSize) >> 20);
+    }
+    return f;
+}
+
+}  // namespace
+
+const DeviceFacts& facts() {
+    std::lock_guard lock(g_mutex);
+    if (!g_facts)
+        g_facts = readFacts();
+    return *g_facts;
+}
+
+void setFacts(DeviceFacts facts) {
+    std::lock_guard lock(g_mutex);
+    g_facts = std::move(facts);
+}
+
+const std::string& platform() {
+    return g_platform;
+}
+void setPlatform(std::string platform) {
+    g_platform = std::move(platform);
+}
+bool isEditor() {
+    return g_editor;
+}
+void setEditor(bool editor) {
+    g_editor = editor;
+}
+void setHeadless(bool headless) {
+    g_headless = headless;
+}
+bool headless() {
+    return g_headless;
+}
+
+void openUrl(std::string_view url) {
+    g_openedUrls.emplace_back(url);
+    if (g_headless) {
+        log::info("Open URL (headless, not opened): " + std::string(url));
+        return;
+    }
+    std::string program = "xdg-open";
+    std::string argument(url);
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        log::error("Cannot start xdg-open");
+        return;
+    }
+    // Reap it in the background so it leaves no zombie; the game does not wait for it.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+const std::vector<std::string>& openedUrls() {
+    return g_openedUrls;
+}
+void clearOpenedUrls() {
+    g_openedUrls.clear();
+}
+
+}  // namespace lapline::device
