@@ -60,13 +60,13 @@ public:
     // "m : s : 0".
     static std::string finalTimeText(float timeTaken);
 
+    // The stored "SelectedCar" when it names one of `candidates` slots, else slot 0.
+    static int selectedSlot(size_t candidates);
+
 protected:
     void onCreate() override;
     void onFirstFrame() override;
     void onFrame() override;
-
-    // The stored "SelectedCar" when it names one of `candidates` slots, else slot 0.
-    static int selectedSlot(size_t candidates);
 
 private:
     void evaluateFinish();
