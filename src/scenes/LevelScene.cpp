@@ -1,0 +1,241 @@
+#include "scenes/LevelScene.h"
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/TextLabel.h"
+#include "race/AICarController.h"
+#include "race/DeadZonePlayer.h"
+#include "race/GameManager.h"
+#include "race/InitPausePanel.h"
+#include "race/PositionManager.h"
+#include "race/RaceEndMenu.h"
+#include "race/RaceTie.h"
+#include "race/SpeedMeter.h"
+#include "race/Vehicle.h"
+#include "scenes/ScenePhysics.h"
+
+namespace lapline {
+
+namespace {
+
+SceneObject& make(World& w, std::string name, Transform* parent = nullptr) {
+    SceneObject& o = w.createObject(std::move(name));
+    if (parent)
+        o.transform().setParent(parent, false);
+    return o;
+}
+
+TextLabel& label(World& w, std::string name, Transform& parent) {
+    return make(w, std::move(name), &parent).addComponent<TextLabel>();
+}
+
+Button& button(World& w, std::string name, Transform& parent) {
+    return make(w, std::move(name), &parent).addComponent<Button>();
+}
+
+template <class Operation>
+void bind(Button& b, GameManager& gm, Operation operation) {
+    const Ref<GameManager> target(gm);
+    b.onClick.addListener([target, operation] {
+        if (target)
+            ((*target).*operation)();
+    });
+}
+
+void addMesh(SceneObject& o, std::vector<Vec3> vertices, std::vector<std::uint32_t> triangles) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = vertices;
+    mesh->triangles = triangles;
+    o.addComponent<MeshRenderer>().setMesh(std::move(mesh));
+    scene_physics::addTrackMesh(o, std::move(vertices), std::move(triangles));
+}
+
+// A wall of the fence's height standing on its polyline, two triangles a segment.
+void addFence(World& w, const LevelData::Fence& fence, Transform& parent) {
+    SceneObject& o = make(w, fence.name, &parent);
+    o.setTag("Fence");
+    std::vector<Vec3> vertices;
+    std::vector<std::uint32_t> triangles;
+    for (const Vec3& p : fence.points) {
+        vertices.push_back(p);
+        vertices.push_back(p + Vec3::up() * fence.height);
+    }
+    const auto n = static_cast<std::uint32_t>(fence.points.size());
+    const std::uint32_t segments = fence.closed ? n : n - 1;
+    for (std::uint32_t k = 0; k < segments; ++k) {
+        const std::uint32_t a = 2 * k, b = 2 * k + 1;
+        const std::uint32_t c = 2 * ((k + 1) % n), d = 2 * ((k + 1) % n) + 1;
+        triangles.insert(triangles.end(), {a, b, c, c, b, d});
+    }
+    addMesh(o, std::move(vertices), std::move(triangles));
+}
+
+SceneObject& addBox(World& w, const LevelData::Box& box, std::string name, std::string tag,
+                    bool trigger, Transform& parent) {
+    SceneObject& o = make(w, box.name.empty() ? std::move(name) : box.name, &parent);
+    o.setTag(std::move(tag));
+    o.transform().setPositionAndRotation(box.center, Quat::euler(0, box.yaw, 0));
+    auto& r = o.addComponent<Renderer>();
+    r.setLocalBounds({box.size * -0.5f, box.size * 0.5f});
+    r.setEnabled(!trigger);
+    scene_physics::addBox(o, box.size, trigger);
+    return o;
+}
+
+SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transform& path,
+                    const LevelData::Slot& slot) {
+    SceneObject& car = make(w, name);
+    car.setTag(std::move(tag));
+    car.transform().setPositionAndRotation(slot.position, Quat::euler(0, slot.yaw, 0));
+    car.addComponent<Renderer>().setLocalBounds({{-0.9f, 0.0f, -2.1f}, {0.9f, 1.3f, 2.1f}});
+    scene_physics::addCarBody(car);
+    car.addComponent<CarController>().isAI = ai;
+
+    // The pivot sits on the car, so its local yaw is the bearing of the target node.
+    SceneObject& pivot = make(w, "LookAtPivot", &car.transform());
+    pivot.transform().setLocalPosition({0, 1, 0});
+    auto& look = pivot.addComponent<SmoothLookAt>();
+    look.target = &path.child(0);
+
+    auto& follower = car.addComponent<AICarController>();
+    follower.pathNodeArray = &path;
+    follower.temp = &pivot.transform();
+    follower.isAI = ai;
+    return car;
+}
+
+}  // namespace
+
+void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
+    scene_physics::ensurePhysics(w);
+    installRaceTie();
+
+    SceneObject& track = make(w, "Track");
+    for (const auto& part : level.ground)
+        addMesh(make(w, part.name, &track.transform()), part.vertices, part.triangles);
+    for (const auto& fence : level.fences)
+        addFence(w, fence, track.transform());
+    for (const auto& zone : level.deadZones)
+        addBox(w, zone, "DeadZone", "DeadZone", false, track.transform());
+    addBox(w, level.finishLine, "FinishLine", "FinishLine", true, track.transform());
+
+    SceneObject& pathObject = make(w, "Path");
+    Transform& path = pathObject.transform();
+    for (size_t k = 0; k < level.waypoints.size(); ++k) {
+        SceneObject& node = make(w, "Node" + std::to_string(k), &path);
+        node.transform().setPosition(level.waypoints[k]);
+        node.addComponent<MeshRenderer>().setLocalBounds({{-1, -1, -1}, {1, 1, 1}});
+    }
+
+    const int cars = std::clamp(setup.cars.value_or(level.maxCars()), 1, level.maxCars());
+    std::vector<size_t> slots(static_cast<size_t>(cars) - 1);
+    std::iota(slots.begin(), slots.end(), size_t{0});
+    std::shuffle(slots.begin(), slots.end(), w.random().engine());
+    const LevelData::Slot& playerSlot = level.spawnGrid[static_cast<size_t>(cars) - 1];
+
+    std::vector<SceneObject*> candidates;
+    for (int k = 0; k < kGarageSlots; ++k) {
+        SceneObject& car =
+            addCar(w, "PlayerCar" + std::to_string(k), "Player", false, path, playerSlot);
+        car.addComponent<DeadZonePlayer>();
+        car.setActive(false);
+        candidates.push_back(&car);
+    }
+    std::vector<SceneObject*> opponents;
+    for (size_t k = 0; k + 1 < static_cast<size_t>(cars); ++k) {
+        const auto& o = level.opponents[k];
+        opponents.push_back(&addCar(w, o.name, o.tag, true, path, level.spawnGrid[slots[k]]));
+    }
+
+    SceneObject& holder = make(w, "GameManager");
+    auto& gm = holder.addComponent<GameManager>();
+    auto& standings = holder.addComponent<PositionManager>();
+
+    // Race screen.
+    SceneObject& raceCanvas = make(w, "RaceCanvas");
+    raceCanvas.addComponent<Canvas>();
+    Transform& rc = raceCanvas.transform();
+    gm.positionText = &label(w, "PositionText", rc);
+    gm.laps = &label(w, "LapsText", rc);
+    gm.timeRunning = &label(w, "TimeText", rc);
+    gm.pointsinGame = &label(w, "CoinsText", rc);
+    bind(button(w, "PauseButton", rc), gm, &GameManager::Pause);
+    SceneObject& meter = make(w, "SpeedMeter", &rc);
+    auto& speedMeter = meter.addComponent<SpeedMeter>();
+    speedMeter._needle = &make(w, "Needle", &meter.transform());
+    speedMeter.needle = speedMeter._needle;
+
+    SceneObject& controls = make(w, "ControlsCanvas");
+    controls.addComponent<Canvas>().sortingOrder = 1;
+    for (const char* name : {"SteerLeft", "SteerRight", "Accelerate", "Brake", "SteeringWheel"})
+        button(w, name, controls.transform());
+    controls.setActive(false);
+
+    // End menu.
+    SceneObject& endMenu = make(w, "EndMenu");
+    endMenu.addComponent<Canvas>().sortingOrder = 2;
+    auto& menu = endMenu.addComponent<RaceEndMenu>();
+    Transform& em = endMenu.transform();
+    menu.position = &label(w, "PositionValue", em);
+    menu.timeTaken = &label(w, "TimeValue", em);
+    menu.cashText = &label(w, "CashValue", em);
+    menu.mainmenu = &button(w, "MainMenuButton", em);
+    menu.restart = &button(w, "RestartButton", em);
+    bind(button(w, "NextLevelButton", em), gm, &GameManager::NextLevelPressed);
+    endMenu.setActive(false);
+
+    // Pause panel: its own component binds its buttons when it is first shown.
+    SceneObject& pause = make(w, "PausePanel");
+    pause.addComponent<Canvas>().sortingOrder = 3;
+    auto& panel = pause.addComponent<InitPausePanel>();
+    panel.restat = &button(w, "RestartButton", pause.transform());
+    panel.resume = &button(w, "ResumeButton", pause.transform());
+    panel.mainmenus = &button(w, "MainMenuButton", pause.transform());
+    pause.setActive(false);
+
+    SceneObject& camera = make(w, "Main Camera");
+    camera.addComponent<Camera>();
+    camera.transform().setPositionAndRotation(playerSlot.position + Vec3{0, 6, 0},
+                                              Quat::euler(15, playerSlot.yaw, 0));
+
+    for (SceneObject* car : candidates)
+        gm.cars.emplace_back(car);
+    for (SceneObject* car : opponents)
+        gm.aiCars.emplace_back(car);
+    gm.numberOfLaps = setup.laps.value_or(level.numberOfLaps);
+    gm.numberOFCarsend = setup.cars ? cars : level.numberOFCarsend;
+    gm.controlsCanvas = &controls;
+    gm.gameEndMenu = &endMenu;
+    gm.pauseMenu = &pause;
+
+    // The standings hold the cars that race: the candidate set-up will activate, then the
+    // opponents.
+    standings.cars.emplace_back(
+        candidates[static_cast<size_t>(GameManager::selectedSlot(candidates.size()))]);
+    for (SceneObject* car : opponents)
+        standings.cars.emplace_back(car);
+}
+
+void registerScenes(World& world, std::vector<LevelData> levels, const RaceSetup& setup) {
+    world.scenes().add(0, "Start", [](World& w) { make(w, "Start"); });
+    world.scenes().add(1, "MainMenu", [](World& w) { make(w, "MainMenu"); });
+    for (size_t k = 0; k < levels.size(); ++k) {
+        auto level = std::make_shared<const LevelData>(std::move(levels[k]));
+        const int buildIndex = static_cast<int>(k) + 2;
+        world.scenes().add(buildIndex,
+                           level->name.empty() ? "Level" + std::to_string(k + 1) : level->name,
+                           [level, setup](World& w) { buildLevelScene(w, *level, setup); });
+    }
+}
+
+}  // namespace lapline

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "scenes/LevelData.h"
+
+namespace lapline {
+
+class World;
+
+// Choices a run can make over what the level file says.
+struct RaceSetup {
+    std::optional<std::int32_t> laps;  // the level's numberOfLaps otherwise
+    std::optional<int> cars;           // player and opponents, 2 ... the level's maxCars
+};
+
+// Garage slots: one candidate player car each.
+constexpr int kGarageSlots = 10;
+
+// Builds the race scene of a level: track, path, finish line, the ten candidate player
+// cars, the opponents, the race screen, the on-screen controls, the end menu and the
+// pause panel, wired together. The opponents' places on the grid are shuffled with the
+// world's random source; the player starts behind them.
+void buildLevelScene(World& world, const LevelData& level, const RaceSetup& setup);
+
+// Scene 0 and 1 (placeholders until the front end exists) and level n at build index n + 1.
+void registerScenes(World& world, std::vector<LevelData> levels, const RaceSetup& setup);
+
+}  // namespace lapline

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Vec.h"
+
+namespace lapline {
+
+class SceneObject;
+class World;
+
+// The physics side of a level scene: what collides and what drives.
+namespace scene_physics {
+
+// Gives the world its physics engine once.
+void ensurePhysics(World& world);
+// Static triangle mesh in the object's space (ground, fences).
+void addTrackMesh(SceneObject& object, std::vector<Vec3> vertices,
+                  std::vector<std::uint32_t> triangles);
+// A static box of the given size around the object's origin; a trigger only reports.
+void addBox(SceneObject& object, Vec3 size, bool trigger);
+// Body, chassis and wheels of a car.
+void addCarBody(SceneObject& car);
+
+}  // namespace scene_physics
+}  // namespace lapline
