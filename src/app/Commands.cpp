@@ -6,6 +6,7 @@
 
 #include "app/DemoCommand.h"
 #include "app/PrefsCommand.h"
+#include "app/RaceCommand.h"
 #include "engine/core/Log.h"
 #include "engine/files/Folders.h"
 
@@ -33,6 +34,7 @@ void addCommands(CLI::App& app) {
     auto* demo = app.add_subcommand("demo", "Run a short headless demo of the engine");
     demo->callback([] { g_exitCode = runDemo(); });
     addPrefsCommand(app, g_exitCode);
+    addRaceCommand(app, g_exitCode);
 
     app.callback([&app] {
         if (app.get_subcommands().empty())

@@ -1,13 +1,19 @@
 #pragma once
 
 // The vehicle package the race drives: the car controller and the look-at pivot. Until the
-// engine's vehicle layer lands these are stand-ins with the same fields.
+// engine's vehicle layer lands these are stand-ins with the same fields; the stand-in car
+// moves kinematically on the ground plane.
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/math/Quat.h"
 
 namespace lapline {
 
@@ -19,32 +25,69 @@ public:
     float AIsteerInput = 0;
     // 0 on-screen buttons (and keys), 1 tilt, 2 on-screen steering wheel.
     int steeringMode = 0;
-    float speedKmh() const { return speedKmh_; }
+    float maxSpeed = 30;  // m/s
+    float speedKmh() const { return speed_ * 3.6f; }
     // Puts the car there at rest.
     void resetTo(Vec3 position, Quat rotation) {
         transform().setPositionAndRotation(position, rotation);
+        speed_ = 0;
     }
 
     // Called by every car controller when it starts; the race ties the car to its state.
-    static std::function<void(CarController&)> startUpHook;
+    static inline std::function<void(CarController&)> startUpHook;
 
 protected:
     void onFirstFrame() override {
         if (startUpHook)
             startUpHook(*this);
     }
+    void onPhysicsStep() override {
+        if (!canControl)
+            return;
+        float throttle = 0, steer = 0;
+        if (isAI) {
+            throttle = AImotorInput;
+            steer = AIsteerInput;
+        } else if (Input* in = Input::of(world())) {
+            throttle = (in->key("up") ? 1.0f : 0.0f) - (in->key("down") ? 1.0f : 0.0f);
+            if (steeringMode == 1)
+                steer = std::clamp(in->acceleration().x * 2.0f, -1.0f, 1.0f);
+            else
+                steer = (in->key("right") ? 1.0f : 0.0f) - (in->key("left") ? 1.0f : 0.0f);
+        }
+        const float dt = Time::kPhysicsStep;
+        speed_ = std::clamp(speed_ + throttle * 8.0f * dt, 0.0f, maxSpeed);
+        const float yawRate = std::clamp(steer, -1.0f, 1.0f) * 40.0f * std::min(1.0f, speed_ / 10);
+        transform().rotate({0, yawRate * dt, 0});
+        transform().translate(transform().forward() * (speed_ * dt));
+    }
 
 private:
-    float speedKmh_ = 0;
+    float speed_ = 0;
 };
-
-inline std::function<void(CarController&)> CarController::startUpHook;
 
 class SmoothLookAt : public Component {
 public:
     Ref<Transform> target;
     float damping = 6.0f;
     bool smooth = true;
+
+protected:
+    void onAfterFrame() override {
+        if (!target) {
+            if (SceneObject* named = world().find("Target"))
+                target = &named->transform();
+        }
+        if (!target)
+            return;
+        const Vec3 to = target->position() - transform().position();
+        if (to.lengthSquared() < 1e-8f)
+            return;
+        const Quat look = Quat::lookRotation(to);
+        transform().setRotation(
+            smooth ? slerp(transform().rotation(), look, world().time().frameTime * damping)
+                   : look);
+    }
 };
 
 }  // namespace lapline

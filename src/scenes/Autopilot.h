@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+
+namespace lapline {
+
+class World;
+
+// Drives the player's car the way a player would: it looks at where the car is on the path
+// and holds keys (control mode 0) or tilts the device (mode 1). It never touches the car's
+// AI fields.
+class Autopilot final : public InputSource {
+public:
+    static constexpr float kLookAhead = 28.0f;  // metres along the path
+
+    Autopilot(World& world, int controlMode) : world_(world), mode_(controlMode) {}
+
+    void fill(InputFrame& frame) override;
+
+    // Signed bearing, degrees, from the car's heading to the point it aims at; positive
+    // toward positive yaw. Zero before there is a car.
+    float lastBearing() const { return bearing_; }
+
+private:
+    bool findCar();
+    Vec3 aimPoint(Vec3 position);
+
+    World& world_;
+    int mode_;
+    Ref<SceneObject> car_;
+    std::vector<Vec3> nodes_;
+    size_t segment_ = 0;  // the path segment nodes_[segment_] -> nodes_[segment_ + 1]
+    float bearing_ = 0;
+};
+
+}  // namespace lapline

@@ -1,0 +1,140 @@
+#include "scenes/HeadlessRace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <cstdio>
+#include <cstdlib>
+#include "race/AICarController.h"
+#include "race/Vehicle.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/TextLabel.h"
+#include "race/Communicator.h"
+#include "race/DeadZonePlayer.h"
+#include "race/GameManager.h"
+#include "scenes/Autopilot.h"
+#include "scenes/ScenePhysics.h"
+
+namespace lapline {
+
+namespace {
+
+std::string text(World& w, const char* name) {
+    SceneObject* o = w.find(name);
+    auto* label = o ? o->getComponent<TextLabel>() : nullptr;
+    return label ? label->text() : std::string();
+}
+
+// Restores the stored "SelectedCar" when the race is over.
+class SelectedCarOverride {
+public:
+    explicit SelectedCarOverride(int car)
+        : had_(prefs::hasKey("SelectedCar")), previous_(prefs::getInt("SelectedCar", 0)) {
+        prefs::setInt("SelectedCar", car);
+    }
+    ~SelectedCarOverride() {
+        if (had_)
+            prefs::setInt("SelectedCar", previous_);
+        else
+            prefs::deleteKey("SelectedCar");
+        prefs::save();
+    }
+    SelectedCarOverride(const SelectedCarOverride&) = delete;
+    SelectedCarOverride& operator=(const SelectedCarOverride&) = delete;
+
+private:
+    bool had_;
+    std::int32_t previous_;
+};
+
+}  // namespace
+
+RaceOutcome runHeadlessRace(const std::vector<LevelData>& levels,
+                            const HeadlessRaceOptions& options) {
+    SelectedCarOverride selected(options.car);
+    Communicator::DestroyInstance();
+
+    World world;
+    world.random().seed(options.seed);
+    auto& input = world.addSystem<Input>();
+    input.setSource(std::make_shared<Autopilot>(world, prefs::getInt("ControlSettings", 0)));
+    scene_physics::ensurePhysics(world);
+    registerScenes(world, levels, options.setup);
+    world.loadSceneNow(options.level + 1);
+
+    const LevelData& level = levels[static_cast<size_t>(options.level) - 1];
+    const int cars = options.setup.cars.value_or(level.maxCars());
+    std::vector<std::string> tags{"Player"};
+    for (int k = 0; k + 1 < cars; ++k)
+        tags.push_back(level.opponents[static_cast<size_t>(k)].tag);
+
+    RaceOutcome outcome;
+    float nextReport = options.reportEvery;
+    float playerDoneAt = -1;
+    GameManager* gm = nullptr;
+    auto finishedTags = [&] {
+        std::vector<std::string> order;
+        for (const auto& tag : Communicator::GetInstance()->finishList) {
+            if (!tag.empty() && std::find(order.begin(), order.end(), tag) == order.end())
+                order.push_back(tag);
+        }
+        return order;
+    };
+
+    while (true) {
+        world.runFrame(options.frameTime);
+        ++outcome.frames;
+        const float t = world.time().timeSinceLevelLoad;
+        if (!gm) {
+            SceneObject* holder = world.find("GameManager");
+            gm = holder ? holder->getComponent<GameManager>() : nullptr;
+        }
+        if (std::getenv("LAPLINE_DEBUG") && outcome.frames % 120 == 0) {
+            for (SceneObject* o : world.allObjects()) {
+                auto* f = o->getComponent<AICarController>();
+                if (!f || !o->activeInHierarchy() || !(o->tag() == "Player" || o->tag() == "AI1"))
+                    continue;
+                const Vec3 p = o->transform().position();
+                std::fprintf(stderr, "%6.1f %-8s (%7.1f %5.1f %7.1f) yaw %6.1f tgt %d last %d lap %d kmh %.0f piv %.1f\n", t,
+                             o->tag().c_str(), p.x, p.y, p.z, o->transform().eulerAngles().y,
+                             f->currentTarget, f->lastTarget, f->lap,
+                             o->getComponent<CarController>()->speedKmh(), f->temp->localEulerAngles().y);
+            }
+        }
+        if (options.report && t >= nextReport) {
+            options.report(
+                {t, text(world, "PositionText"), text(world, "LapsText"), text(world, "TimeText")});
+            nextReport += options.reportEvery;
+        }
+        if (gm && gm->positionWritten && playerDoneAt < 0) {
+            playerDoneAt = t;
+            outcome.playerFinished = true;
+            outcome.position = text(world, "PositionValue");
+            outcome.time = text(world, "TimeValue");
+            outcome.coins = text(world, "CashValue");
+        }
+        const bool allIn = finishedTags().size() >= tags.size();
+        if ((playerDoneAt >= 0 && (allIn || t > playerDoneAt + options.waitForOthers)) ||
+            t > options.maxSeconds) {
+            outcome.simulatedSeconds = t;
+            break;
+        }
+    }
+    outcome.finishOrder = finishedTags();
+    for (const auto& tag : tags) {
+        if (std::find(outcome.finishOrder.begin(), outcome.finishOrder.end(), tag) ==
+            outcome.finishOrder.end())
+            outcome.notFinished.push_back(tag);
+    }
+    if (SceneObject* player = world.findWithTag("Player")) {
+        if (auto* dz = player->getComponent<DeadZonePlayer>())
+            outcome.playerResets = dz->resets;
+    }
+    Communicator::DestroyInstance();
+    return outcome;
+}
+
+}  // namespace lapline

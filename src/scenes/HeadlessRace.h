@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scenes/LevelData.h"
+#include "scenes/LevelScene.h"
+
+namespace lapline {
+
+// What the race screen shows at one moment.
+struct RaceLabels {
+    float levelTime = 0;
+    std::string position, laps, time;
+};
+
+struct RaceOutcome {
+    bool playerFinished = false;
+    // End menu labels.
+    std::string position, time, coins;
+    // Tags in the order the cars first crossed the line on their last lap.
+    std::vector<std::string> finishOrder;
+    std::vector<std::string> notFinished;
+    float simulatedSeconds = 0;
+    int frames = 0;
+    int playerResets = 0;
+};
+
+struct HeadlessRaceOptions {
+    int level = 1;  // 1-based; levels[level - 1] is raced
+    int car = 0;    // garage slot
+    RaceSetup setup;
+    std::uint64_t seed = 1;
+    float frameTime = 1.0f / 60.0f;
+    // Once the player has finished, the others get this long to finish too.
+    float waitForOthers = 180;
+    float maxSeconds = 1800;
+    // Called every `reportEvery` seconds of level time with the race labels.
+    float reportEvery = 10;
+    std::function<void(const RaceLabels&)> report;
+};
+
+// One whole race of a level scene without a window, the player's car driven by the
+// autopilot through the player's input. The settings store is used as in a real race;
+// the stored "SelectedCar" is set to the chosen car for the race and put back after.
+RaceOutcome runHeadlessRace(const std::vector<LevelData>& levels,
+                            const HeadlessRaceOptions& options);
+
+}  // namespace lapline
