@@ -7,6 +7,8 @@ allowed() {  # layer -> the layers its files may include (itself included)
     case "$1" in
         engine/math) echo "engine/math" ;;
         engine/core) echo "engine/math engine/core" ;;
+        # Cars are rigid bodies driven by the player's input.
+        engine/vehicle) echo "engine/math engine/core engine/files engine/json engine/physics engine/input engine/vehicle" ;;
         engine/*) echo "engine/math engine/core engine/files engine/json engine/$2" ;;
         services) echo "engine services" ;;
         sdk) echo "engine services sdk" ;;
