@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include "race/AICarController.h"
 #include "race/Vehicle.h"
 
@@ -98,10 +98,13 @@ RaceOutcome runHeadlessRace(const std::vector<LevelData>& levels,
                 if (!f || !o->activeInHierarchy() || !(o->tag() == "Player" || o->tag() == "AI1"))
                     continue;
                 const Vec3 p = o->transform().position();
-                std::fprintf(stderr, "%6.1f %-8s (%7.1f %5.1f %7.1f) yaw %6.1f tgt %d last %d lap %d kmh %.0f piv %.1f\n", t,
-                             o->tag().c_str(), p.x, p.y, p.z, o->transform().eulerAngles().y,
+                std::fprintf(stderr,
+                             "%6.1f %-8s (%7.1f %5.1f %7.1f) yaw %6.1f tgt %d last %d lap %d kmh "
+                             "%.0f piv %.1f\n",
+                             t, o->tag().c_str(), p.x, p.y, p.z, o->transform().eulerAngles().y,
                              f->currentTarget, f->lastTarget, f->lap,
-                             o->getComponent<CarController>()->speedKmh(), f->temp->localEulerAngles().y);
+                             o->getComponent<CarController>()->speedKmh(),
+                             f->temp->localEulerAngles().y);
             }
         }
         if (options.report && t >= nextReport) {
@@ -112,9 +115,6 @@ RaceOutcome runHeadlessRace(const std::vector<LevelData>& levels,
         if (gm && gm->positionWritten && playerDoneAt < 0) {
             playerDoneAt = t;
             outcome.playerFinished = true;
-            outcome.position = text(world, "PositionValue");
-            outcome.time = text(world, "TimeValue");
-            outcome.coins = text(world, "CashValue");
         }
         const bool allIn = finishedTags().size() >= tags.size();
         if ((playerDoneAt >= 0 && (allIn || t > playerDoneAt + options.waitForOthers)) ||
@@ -123,6 +123,11 @@ RaceOutcome runHeadlessRace(const std::vector<LevelData>& levels,
             break;
         }
     }
+    // The end menu as it stands at the end: its coin label shows the balance from the frame
+    // after the evaluation on.
+    outcome.position = text(world, "PositionValue");
+    outcome.time = text(world, "TimeValue");
+    outcome.coins = text(world, "CashValue");
     outcome.finishOrder = finishedTags();
     for (const auto& tag : tags) {
         if (std::find(outcome.finishOrder.begin(), outcome.finishOrder.end(), tag) ==

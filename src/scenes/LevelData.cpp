@@ -122,11 +122,11 @@ LevelData parseLevel(const std::string& text, const std::filesystem::path& file)
     LevelData level;
     level.file = file;
     if (auto it = doc.find("name"); it != doc.end())
-        level.name = r.text(*it, "\"name\"");
+        level.name = r.text(*it, "name");
     if (auto it = doc.find("numberOfLaps"); it != doc.end())
-        level.numberOfLaps = r.integer(*it, "\"numberOfLaps\"", 1, 99);
+        level.numberOfLaps = r.integer(*it, "numberOfLaps", 1, 99);
 
-    for (const json& g : r.array(r.member(doc, "ground", ""), "\"ground\"", 1)) {
+    for (const json& g : r.array(r.member(doc, "ground", ""), "ground", 1)) {
         const std::string where = at("ground", level.ground.size());
         r.object(g, where);
         LevelData::MeshPart part;
@@ -146,7 +146,7 @@ LevelData parseLevel(const std::string& text, const std::filesystem::path& file)
     }
 
     if (auto it = doc.find("fences"); it != doc.end()) {
-        for (const json& f : r.array(*it, "\"fences\"", 0)) {
+        for (const json& f : r.array(*it, "fences", 0)) {
             const std::string where = at("fences", level.fences.size());
             r.object(f, where);
             LevelData::Fence fence;
@@ -168,17 +168,17 @@ LevelData parseLevel(const std::string& text, const std::filesystem::path& file)
     }
 
     if (auto it = doc.find("deadZones"); it != doc.end()) {
-        for (const json& d : r.array(*it, "\"deadZones\"", 0))
+        for (const json& d : r.array(*it, "deadZones", 0))
             level.deadZones.push_back(r.box(d, at("deadZones", level.deadZones.size())));
     }
 
-    const json& ws = r.array(r.member(doc, "waypoints", ""), "\"waypoints\"", 3);
+    const json& ws = r.array(r.member(doc, "waypoints", ""), "waypoints", 3);
     for (size_t k = 0; k < ws.size(); ++k)
         level.waypoints.push_back(r.point(ws[k], at("waypoints", k)));
 
-    level.finishLine = r.box(r.member(doc, "finishLine", ""), "\"finishLine\"");
+    level.finishLine = r.box(r.member(doc, "finishLine", ""), "finishLine");
 
-    const json& grid = r.array(r.member(doc, "spawnGrid", ""), "\"spawnGrid\"", 1);
+    const json& grid = r.array(r.member(doc, "spawnGrid", ""), "spawnGrid", 1);
     for (size_t k = 0; k < grid.size(); ++k) {
         const std::string where = at("spawnGrid", k);
         r.object(grid[k], where);
@@ -191,7 +191,7 @@ LevelData parseLevel(const std::string& text, const std::filesystem::path& file)
 
     if (auto it = doc.find("opponents"); it != doc.end()) {
         std::set<std::string> tags{"Player"};
-        for (const json& o : r.array(*it, "\"opponents\"", 0)) {
+        for (const json& o : r.array(*it, "opponents", 0)) {
             const std::string where = at("opponents", level.opponents.size());
             r.object(o, where);
             LevelData::Opponent opponent;
@@ -202,12 +202,12 @@ LevelData parseLevel(const std::string& text, const std::filesystem::path& file)
             level.opponents.push_back(std::move(opponent));
         }
         if (level.opponents.size() > kMaxCars - 1)
-            r.fail("\"opponents\" lists more than " + std::to_string(kMaxCars - 1) + " cars");
+            r.fail("opponents lists more than " + std::to_string(kMaxCars - 1) + " cars");
     }
 
     level.numberOFCarsend = level.maxCars();
     if (auto it = doc.find("numberOFCarsend"); it != doc.end())
-        level.numberOFCarsend = r.integer(*it, "\"numberOFCarsend\"", 0, kMaxCars);
+        level.numberOFCarsend = r.integer(*it, "numberOFCarsend", 0, kMaxCars);
     return level;
 }
 

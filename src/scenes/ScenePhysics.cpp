@@ -2,15 +2,35 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
 
 namespace lapline::scene_physics {
 
-void ensurePhysics(World&) {}
+void ensurePhysics(World& world) {
+    if (!Physics::of(world))
+        world.addSystem<Physics>();
+}
 
-void addTrackMesh(SceneObject&, std::vector<Vec3>, std::vector<std::uint32_t>) {}
+void addTrackMesh(SceneObject& object, std::vector<Vec3> vertices,
+                  std::vector<std::uint32_t> triangles) {
+    object.addComponent<MeshCollider>().setMesh(std::move(vertices), std::move(triangles));
+}
 
-void addBox(SceneObject&, Vec3, bool) {}
+void addBox(SceneObject& object, Vec3 size, bool trigger) {
+    auto& box = object.addComponent<BoxCollider>();
+    box.setSize(size);
+    box.setTrigger(trigger);
+}
 
-void addCarBody(SceneObject&) {}
+void addCarBody(SceneObject& car) {
+    auto& body = car.addComponent<RigidBody>();
+    body.setMass(1200);
+    body.setKinematic(true);
+    auto& chassis = car.addComponent<BoxCollider>();
+    chassis.setSize({1.8f, 1.2f, 4.2f});
+    chassis.setCenter({0, 0.6f, 0});
+}
 
 }  // namespace lapline::scene_physics

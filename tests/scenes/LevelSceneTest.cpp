@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "race/AICarController.h"
+#include "race/Communicator.h"
+#include "race/GameManager.h"
+#include "race/PositionManager.h"
+#include "scenes/HeadlessRace.h"
+#include "scenes/LevelScene.h"
+
+namespace lapline {
+namespace {
+
+std::vector<LevelData> shippedLevels() {
+    std::vector<LevelData> levels;
+    for (int n = 1; n <= shippedLevelCount(); ++n)
+        levels.push_back(loadLevelFile(levelFile(n)));
+    return levels;
+}
+
+class LevelSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prefs::deleteAll();
+        Communicator::DestroyInstance();
+    }
+    void TearDown() override { Communicator::DestroyInstance(); }
+};
+
+TEST_F(LevelSceneTest, LevelSceneIsAssembledAndWired) {
+    prefs::setInt("SelectedCar", 4);
+    World world;
+    registerScenes(world, shippedLevels(), RaceSetup{});
+    for (int index = 0; index < 5; ++index)
+        EXPECT_TRUE(world.scenes().contains(index)) << index;
+    world.loadSceneNow(3);  // level 2
+
+    auto* gm = world.find("GameManager")->getComponent<GameManager>();
+    auto* standings = world.find("GameManager")->getComponent<PositionManager>();
+    ASSERT_EQ(gm->cars.size(), 10u);
+    for (const auto& car : gm->cars) {
+        EXPECT_EQ(car->tag(), "Player");
+        EXPECT_FALSE(car->activeSelf());
+    }
+    ASSERT_EQ(gm->aiCars.size(), 11u);
+    std::set<std::string> tags;
+    for (const auto& car : gm->aiCars)
+        tags.insert(car->tag());
+    EXPECT_EQ(tags.size(), 11u);
+    EXPECT_FALSE(tags.contains("Player"));
+    EXPECT_EQ(gm->numberOfLaps, 3);
+    EXPECT_EQ(gm->numberOFCarsend, 12);
+    ASSERT_EQ(standings->cars.size(), 12u);
+    EXPECT_EQ(standings->cars[0], gm->cars[4]);
+    EXPECT_NE(world.findWithTag("FinishLine"), nullptr);
+    EXPECT_NE(world.findWithTag("Fence"), nullptr);
+
+    world.runFrame(1.0f / 60);
+    EXPECT_TRUE(gm->cars[4]->activeSelf());
+    EXPECT_EQ(world.findAllWithTag("Player").size(), 1u);
+    EXPECT_TRUE(gm->controlsCanvas->activeSelf());
+    EXPECT_FALSE(gm->gameEndMenu->activeSelf());
+    EXPECT_FALSE(gm->pauseMenu->activeSelf());
+}
+
+TEST_F(LevelSceneTest, SetupOverridesLapsAndCars) {
+    World world;
+    RaceSetup setup;
+    setup.laps = 1;
+    setup.cars = 4;
+    registerScenes(world, shippedLevels(), setup);
+    world.loadSceneNow(2);
+    auto* gm = world.find("GameManager")->getComponent<GameManager>();
+    EXPECT_EQ(gm->numberOfLaps, 1);
+    EXPECT_EQ(gm->aiCars.size(), 3u);
+    EXPECT_EQ(gm->numberOFCarsend, 4);
+}
+
+// Every opponent and the autopilot finish a full race on every shipped track, each on
+// its own, with no help from outside the game.
+TEST_F(LevelSceneTest, EveryCarFinishesThreeLapsOnEveryTrack) {
+    const auto levels = shippedLevels();
+    for (int n = 1; n <= static_cast<int>(levels.size()); ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        HeadlessRaceOptions options;
+        options.level = n;
+        options.waitForOthers = 300;
+        const RaceOutcome outcome = runHeadlessRace(levels, options);
+        EXPECT_TRUE(outcome.playerFinished);
+        EXPECT_EQ(outcome.finishOrder.size(), 12u);
+        EXPECT_TRUE(outcome.notFinished.empty());
+        EXPECT_FALSE(outcome.position.empty());
+        EXPECT_EQ(outcome.coins, std::to_string(prefs::getInt("scores", 0)));
+    }
+    EXPECT_FALSE(prefs::hasKey("SelectedCar")) << "the chosen car is put back";
+}
+
+}  // namespace
+}  // namespace lapline
