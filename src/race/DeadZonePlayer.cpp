@@ -19,11 +19,9 @@ void DeadZonePlayer::onCollisionContact(const Contact& contact) {
         return;
     if (auto placement = recoveryPlacement(*follower)) {
         if (auto* car = getComponent<CarController>()) {
-            car->resetTo(placement->position, placement->rotation);
-        } else {
-            transform().setPositionAndRotation(placement->position, placement->rotation);
+            car->resetTo(placement->position, placement->facing);
+            resets += 1;
         }
-        resets += 1;
     }
 }
 

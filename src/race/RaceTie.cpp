@@ -1,7 +1,10 @@
 #include "race/RaceTie.h"
 
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "race/AICarController.h"
 #include "race/Communicator.h"
+#include "race/RecoveryRule.h"
 #include "race/Vehicle.h"
 
 namespace lapline {
@@ -11,13 +14,21 @@ void tieCarToRace(CarController& car) {
     if (car.compareTag("Player"))
         car.canControl = true;
     stats->controlSettings = prefs::getInt("ControlSettings", 0);
-    // Other values leave the controller's own mode.
-    if (stats->controlSettings >= 0 && stats->controlSettings <= 2)
-        car.steeringMode = stats->controlSettings;
+    car.applyControlSettings(stats->controlSettings);
+}
+
+void recoverCar(CarController& car, StuckReason) {
+    const auto* follower = car.getComponent<AICarController>();
+    if (auto placement = follower ? recoveryPlacement(*follower) : std::nullopt) {
+        car.resetTo(placement->position, placement->facing);
+    } else {
+        car.resetTo(car.transform().position(), car.transform().forward());
+    }
 }
 
 void installRaceTie() {
     CarController::startUpHook = &tieCarToRace;
+    CarController::recoveryHook = &recoverCar;
 }
 
 }  // namespace lapline

@@ -17,7 +17,7 @@ std::optional<RecoveryPlacement> recoveryPlacement(const AICarController& follow
     Vec3 along{to.x - from.x, 0, to.z - from.z};
     if (along.lengthSquared() < 1e-6f)
         along = Vec3::forward();
-    return RecoveryPlacement{from + Vec3::up() * kRecoveryLift, Quat::lookRotation(along)};
+    return RecoveryPlacement{from, along.normalized()};
 }
 
 }  // namespace lapline

@@ -1,7 +1,7 @@
 #pragma once
 
 // The vehicle package the race drives: the car controller and the look-at pivot. Until the
-// engine's vehicle layer lands these are stand-ins with the same fields; the stand-in car
+// engine's vehicle layer lands these are stand-ins with its interface; the stand-in car
 // moves kinematically on the ground plane.
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -17,24 +18,32 @@
 
 namespace lapline {
 
+enum class SteeringMode { Buttons = 0, Tilt = 1, Wheel = 2 };
+enum class StuckReason { Flipped, Stuck, Fell };
+
 class CarController : public Component {
 public:
     bool canControl = false;
     bool isAI = false;
     float AImotorInput = 0;
     float AIsteerInput = 0;
-    // 0 on-screen buttons (and keys), 1 tilt, 2 on-screen steering wheel.
-    int steeringMode = 0;
+    SteeringMode steeringMode = SteeringMode::Buttons;
     float maxSpeed = 30;  // m/s
+
+    static inline std::function<void(CarController&)> startUpHook;
+    static inline std::function<void(CarController&, StuckReason)> recoveryHook;
+
+    bool applyControlSettings(int value) {
+        if (value < 0 || value > 2)
+            return false;
+        steeringMode = static_cast<SteeringMode>(value);
+        return true;
+    }
     float speedKmh() const { return speed_ * 3.6f; }
-    // Puts the car there at rest.
-    void resetTo(Vec3 position, Quat rotation) {
-        transform().setPositionAndRotation(position, rotation);
+    void resetTo(Vec3 position, Vec3 facing) {
+        transform().setPositionAndRotation(position, Quat::lookRotation({facing.x, 0, facing.z}));
         speed_ = 0;
     }
-
-    // Called by every car controller when it starts; the race ties the car to its state.
-    static inline std::function<void(CarController&)> startUpHook;
 
 protected:
     void onFirstFrame() override {
@@ -50,7 +59,7 @@ protected:
             steer = AIsteerInput;
         } else if (Input* in = Input::of(world())) {
             throttle = (in->key("up") ? 1.0f : 0.0f) - (in->key("down") ? 1.0f : 0.0f);
-            if (steeringMode == 1)
+            if (steeringMode == SteeringMode::Tilt)
                 steer = std::clamp(in->acceleration().x * 2.0f, -1.0f, 1.0f);
             else
                 steer = (in->key("right") ? 1.0f : 0.0f) - (in->key("left") ? 1.0f : 0.0f);

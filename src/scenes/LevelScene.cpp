@@ -98,8 +98,7 @@ SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transf
     car.setTag(std::move(tag));
     car.transform().setPositionAndRotation(slot.position, Quat::euler(0, slot.yaw, 0));
     car.addComponent<Renderer>().setLocalBounds({{-0.9f, 0.0f, -2.1f}, {0.9f, 1.3f, 2.1f}});
-    scene_physics::addCarBody(car);
-    car.addComponent<CarController>().isAI = ai;
+    scene_physics::addCar(car).isAI = ai;
 
     // The pivot sits on the car, so its local yaw is the bearing of the target node.
     SceneObject& pivot = make(w, "LookAtPivot", &car.transform());

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "race/Vehicle.h"
 
 namespace lapline::scene_physics {
 
@@ -24,13 +25,14 @@ void addBox(SceneObject& object, Vec3 size, bool trigger) {
     box.setTrigger(trigger);
 }
 
-void addCarBody(SceneObject& car) {
+CarController& addCar(SceneObject& car) {
     auto& body = car.addComponent<RigidBody>();
     body.setMass(1200);
     body.setKinematic(true);
     auto& chassis = car.addComponent<BoxCollider>();
     chassis.setSize({1.8f, 1.2f, 4.2f});
     chassis.setCenter({0, 0.6f, 0});
+    return car.addComponent<CarController>();
 }
 
 }  // namespace lapline::scene_physics

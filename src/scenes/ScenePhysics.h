@@ -7,6 +7,7 @@
 
 namespace lapline {
 
+class CarController;
 class SceneObject;
 class World;
 
@@ -20,8 +21,8 @@ void addTrackMesh(SceneObject& object, std::vector<Vec3> vertices,
                   std::vector<std::uint32_t> triangles);
 // A static box of the given size around the object's origin; a trigger only reports.
 void addBox(SceneObject& object, Vec3 size, bool trigger);
-// Body, chassis and wheels of a car.
-void addCarBody(SceneObject& car);
+// Body, chassis, wheels and the car controller.
+CarController& addCar(SceneObject& car);
 
 }  // namespace scene_physics
 }  // namespace lapline

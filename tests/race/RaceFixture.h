@@ -65,6 +65,7 @@ public:
         RaceServices::logEvent = nullptr;
         RaceServices::showInterstitial = nullptr;
         CarController::startUpHook = nullptr;
+        CarController::recoveryHook = nullptr;
         Communicator::DestroyInstance();
     }
 

@@ -27,7 +27,7 @@ TEST_F(RaceFlowTest, SetUpActivatesTheStoredCarAndTiesItToTheRace) {
 
     frame();  // the car's controller starts in the frame after its activation
     EXPECT_TRUE(controller(player()).canControl);
-    EXPECT_EQ(controller(player()).steeringMode, 2);
+    EXPECT_EQ(controller(player()).steeringMode, SteeringMode::Wheel);
     EXPECT_FALSE(controller(*aiCars[0]).canControl);
 }
 

@@ -126,7 +126,7 @@ TEST_F(StandingsTest, DeadZonePutsThePlayerBackOnItsLastNodeFacingTheNext) {
     world.dispatchContact(p, World::ContactEvent::CollisionContact, with(zone));
     const Vec3 at = p.transform().position();
     EXPECT_NEAR(at.x, 0, 1e-4f);
-    EXPECT_NEAR(at.y, kRecoveryLift, 1e-4f);
+    EXPECT_NEAR(at.y, 0, 1e-4f);
     EXPECT_NEAR(at.z, 200, 1e-4f);
     const Vec3 facing = p.transform().forward();
     EXPECT_NEAR(facing.z, 1, 1e-4f);
