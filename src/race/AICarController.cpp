@@ -36,6 +36,12 @@ float AICarController::steerFor(float y, float previous) {
     return previous;
 }
 
+CarController* AICarController::car() {
+    if (!car_)
+        car_ = getComponent<CarController>();
+    return car_.get();
+}
+
 void AICarController::onFirstFrame() {
     stats = Communicator::GetInstance();
     lastTarget = currentTarget;
@@ -64,12 +70,12 @@ void AICarController::onFrame() {
 
     if (!isAI)
         return;
-    auto* car = getComponent<CarController>();
-    if (!car)
+    CarController* controller = car();
+    if (!controller)
         return;
-    car->AImotorInput = 1.0f;
+    controller->AImotorInput = 1.0f;
     if (temp)
-        car->AIsteerInput = steerFor(temp->localEulerAngles().y, car->AIsteerInput);
+        controller->AIsteerInput = steerFor(temp->localEulerAngles().y, controller->AIsteerInput);
 }
 
 void AICarController::onTriggerEnter(const Contact& contact) {
@@ -83,8 +89,8 @@ void AICarController::onTriggerEnter(const Contact& contact) {
             stats->timeTaken = world().time().timeSinceLevelLoad - stats->startTime;
             stats->gameState = 3;
             isAI = true;
-            if (auto* car = getComponent<CarController>())
-                car->isAI = true;
+            if (CarController* controller = car())
+                controller->isAI = true;
         }
         stats->addToFinishList(tag());
     } else if (lap < stats->totalLaps) {

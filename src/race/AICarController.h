@@ -13,6 +13,8 @@ namespace lapline {
 
 // The waypoint follower on every car: path progress, laps at the finish line and, while
 // isAI, full throttle with steering toward the current node through the look-at pivot.
+class CarController;
+
 class AICarController : public Component {
 public:
     static constexpr float kReach = 60.0f;
@@ -47,7 +49,10 @@ protected:
 
 private:
     Transform* node(std::int32_t index) const;
+    CarController* car();
     void setNodeColour(std::int32_t index, bool red) const;
+
+    Ref<CarController> car_;  // looked up once; every frame needs it
 };
 
 }  // namespace lapline
