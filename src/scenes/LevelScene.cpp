@@ -21,6 +21,7 @@
 #include "race/RaceEndMenu.h"
 #include "race/RaceTie.h"
 #include "race/SpeedMeter.h"
+#include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
 #include "scenes/ScenePhysics.h"
 
@@ -207,8 +208,10 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
     camera.transform().setPositionAndRotation(playerSlot.position + Vec3{0, 6, 0},
                                               Quat::euler(15, playerSlot.yaw, 0));
 
-    for (SceneObject* car : candidates)
+    for (SceneObject* car : candidates) {
+        car->addComponent<SpeedMeterFeed>().meter = &speedMeter;
         gm.cars.emplace_back(car);
+    }
     for (SceneObject* car : opponents)
         gm.aiCars.emplace_back(car);
     gm.numberOfLaps = setup.laps.value_or(level.numberOfLaps);
