@@ -20,13 +20,8 @@
 namespace lapline {
 namespace {
 
-const std::vector<LevelData>& levels() {
-    static const std::vector<LevelData> all = [] {
-        std::vector<LevelData> v;
-        for (int n = 1; n <= shippedLevelCount(); ++n)
-            v.push_back(loadLevelFile(levelFile(n)));
-        return v;
-    }();
+const LevelSet& levels() {
+    static const LevelSet all = loadShippedLevels();
     return all;
 }
 

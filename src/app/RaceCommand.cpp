@@ -30,26 +30,18 @@ int fail(const std::string& message) {
 }
 
 int runRace(const RaceArgs& args) {
-    // Every shipped level is registered so the next-level button has somewhere to go; the
-    // raced one must load, the others only warn.
-    std::vector<LevelData> levels;
+    // The raced level must load. Every other shipped level is registered too, so the
+    // next-level button has somewhere to go; those only warn when they do not load.
+    LevelSet levels;
     try {
-        const int shipped = std::max(shippedLevelCount(), args.level);
-        for (int n = 1; n <= shipped; ++n) {
-            try {
-                levels.push_back(loadLevelFile(levelFile(n)));
-            } catch (const LevelError& e) {
-                if (n == args.level)
-                    throw;
-                log::warning(e.what());
-                levels.push_back(levels.empty() ? LevelData{} : levels.back());
-            }
-        }
+        levels.emplace(args.level, loadLevelFile(levelFile(args.level)));
     } catch (const LevelError& e) {
         std::fprintf(stderr, "lapline race: %s\n", e.what());
         return 1;
     }
-    const LevelData& level = levels[static_cast<size_t>(args.level) - 1];
+    for (auto& [number, data] : loadShippedLevels())
+        levels.try_emplace(number, std::move(data));
+    const LevelData& level = levels.at(args.level);
     if (args.cars && (*args.cars < 2 || *args.cars > level.maxCars())) {
         return fail("--cars " + std::to_string(*args.cars) + ": level " +
                     std::to_string(args.level) + " has room for 2 to " +
@@ -104,7 +96,14 @@ void addRaceCommand(CLI::App& app, int& exitCode) {
         ->check(CLI::Range(0, 9));
     race->add_option("--laps", args->laps, "Laps, instead of the level's")
         ->check(CLI::Range(1, 99));
-    race->add_option("--seed", args->seed, "Seed of the random source (grid order)");
+    race->add_option("--seed", args->seed, "Seed of the random source (grid order)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                const bool digits = !text.empty() && text.size() <= 20 &&
+                                    text.find_first_not_of("0123456789") == std::string::npos;
+                return digits ? std::string() : std::string("must be a whole number from 0 up");
+            },
+            "UINT"));
     race->add_option("--cars", args->cars, "Cars in the race, the player's included");
     race->callback([args, &exitCode] { exitCode = runRace(*args); });
 }

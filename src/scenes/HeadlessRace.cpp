@@ -52,8 +52,7 @@ private:
 
 }  // namespace
 
-RaceOutcome runHeadlessRace(const std::vector<LevelData>& levels,
-                            const HeadlessRaceOptions& options) {
+RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& options) {
     SelectedCarOverride selected(options.car);
     Communicator::DestroyInstance();
 
@@ -65,7 +64,7 @@ RaceOutcome runHeadlessRace(const std::vector<LevelData>& levels,
     registerScenes(world, levels, options.setup);
     world.loadSceneNow(options.level + 1);
 
-    const LevelData& level = levels[static_cast<size_t>(options.level) - 1];
+    const LevelData& level = levels.at(options.level);
     const int cars = options.setup.cars.value_or(level.maxCars());
     std::vector<std::string> tags{"Player"};
     for (int k = 0; k + 1 < cars; ++k)

@@ -30,7 +30,7 @@ struct RaceOutcome {
 };
 
 struct HeadlessRaceOptions {
-    int level = 1;  // 1-based; levels[level - 1] is raced
+    int level = 1;  // the level raced; it must be in the set
     int car = 0;    // garage slot
     RaceSetup setup;
     std::uint64_t seed = 1;
@@ -46,7 +46,6 @@ struct HeadlessRaceOptions {
 // One whole race of a level scene without a window, the player's car driven by the
 // autopilot through the player's input. The settings store is used as in a real race;
 // the stored "SelectedCar" is set to the chosen car for the race and put back after.
-RaceOutcome runHeadlessRace(const std::vector<LevelData>& levels,
-                            const HeadlessRaceOptions& options);
+RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& options);
 
 }  // namespace lapline

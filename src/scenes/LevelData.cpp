@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/files/Folders.h"
 
 namespace lapline {
@@ -236,6 +237,18 @@ int shippedLevelCount() {
     while (n < 999 && std::filesystem::exists(levelFile(n + 1)))
         ++n;
     return n;
+}
+
+LevelSet loadShippedLevels() {
+    LevelSet levels;
+    for (int n = 1; n <= shippedLevelCount(); ++n) {
+        try {
+            levels.emplace(n, loadLevelFile(levelFile(n)));
+        } catch (const LevelError& e) {
+            log::warning(e.what());
+        }
+    }
+    return levels;
 }
 
 }  // namespace lapline

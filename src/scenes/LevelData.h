@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ struct LevelData {
     int maxCars() const;
 };
 
+// Levels by number (1, 2, ...).
+using LevelSet = std::map<int, LevelData>;
+
 // A level file that cannot be used; the message names the file and what is wrong.
 class LevelError : public std::runtime_error {
 public:
@@ -72,5 +76,7 @@ LevelData parseLevel(const std::string& text, const std::filesystem::path& file)
 std::filesystem::path levelFile(int level);
 // The levels shipped: 1, 2, ... up to the first number without a file.
 int shippedLevelCount();
+// Every shipped level that loads; the others are logged as warnings and left out.
+LevelSet loadShippedLevels();
 
 }  // namespace lapline

@@ -228,14 +228,13 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
         standings.cars.emplace_back(car);
 }
 
-void registerScenes(World& world, std::vector<LevelData> levels, const RaceSetup& setup) {
+void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup) {
     world.scenes().add(0, "Start", [](World& w) { make(w, "Start"); });
     world.scenes().add(1, "MainMenu", [](World& w) { make(w, "MainMenu"); });
-    for (size_t k = 0; k < levels.size(); ++k) {
-        auto level = std::make_shared<const LevelData>(std::move(levels[k]));
-        const int buildIndex = static_cast<int>(k) + 2;
-        world.scenes().add(buildIndex,
-                           level->name.empty() ? "Level" + std::to_string(k + 1) : level->name,
+    for (const auto& [number, data] : levels) {
+        auto level = std::make_shared<const LevelData>(data);
+        world.scenes().add(number + 1,
+                           level->name.empty() ? "Level" + std::to_string(number) : level->name,
                            [level, setup](World& w) { buildLevelScene(w, *level, setup); });
     }
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "scenes/LevelData.h"
 
@@ -26,6 +25,6 @@ constexpr int kGarageSlots = 10;
 void buildLevelScene(World& world, const LevelData& level, const RaceSetup& setup);
 
 // Scene 0 and 1 (placeholders until the front end exists) and level n at build index n + 1.
-void registerScenes(World& world, std::vector<LevelData> levels, const RaceSetup& setup);
+void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup);
 
 }  // namespace lapline

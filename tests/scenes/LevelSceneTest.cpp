@@ -14,10 +14,9 @@
 namespace lapline {
 namespace {
 
-std::vector<LevelData> shippedLevels() {
-    std::vector<LevelData> levels;
-    for (int n = 1; n <= shippedLevelCount(); ++n)
-        levels.push_back(loadLevelFile(levelFile(n)));
+LevelSet shippedLevels() {
+    LevelSet levels = loadShippedLevels();
+    EXPECT_EQ(static_cast<int>(levels.size()), shippedLevelCount());
     return levels;
 }
 
@@ -83,7 +82,7 @@ TEST_F(LevelSceneTest, SetupOverridesLapsAndCars) {
 // its own, with no help from outside the game.
 TEST_F(LevelSceneTest, EveryCarFinishesThreeLapsOnEveryTrack) {
     const auto levels = shippedLevels();
-    for (int n = 1; n <= static_cast<int>(levels.size()); ++n) {
+    for (const auto& [n, level] : levels) {
         SCOPED_TRACE("level " + std::to_string(n));
         HeadlessRaceOptions options;
         options.level = n;
