@@ -31,6 +31,15 @@ TEST_F(RaceFlowTest, SetUpActivatesTheStoredCarAndTiesItToTheRace) {
     EXPECT_FALSE(controller(*aiCars[0]).canControl);
 }
 
+TEST_F(RaceFlowTest, UnknownControlSettingLeavesTheCarsOwnMode) {
+    prefs::setInt("ControlSettings", 5);
+    load();
+    controller(player()).steeringMode = SteeringMode::Tilt;
+    frame();
+    EXPECT_EQ(Communicator::GetInstance()->controlSettings, 5);
+    EXPECT_EQ(controller(player()).steeringMode, SteeringMode::Tilt);
+}
+
 TEST_F(RaceFlowTest, UnknownSelectedCarFallsBackToTheFirstCandidate) {
     prefs::setInt("SelectedCar", 7);
     LogCapture log;

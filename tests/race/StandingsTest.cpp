@@ -114,6 +114,19 @@ TEST_F(StandingsTest, FinalPositionFromTheFinishList) {
     EXPECT_EQ(stats->currentPositionInList, 4);
 }
 
+TEST_F(StandingsTest, StuckCarIsPutBackOnItsLastNodeFacingTheNext) {
+    load();
+    SceneObject& ai = *aiCars[0];
+    reach(ai, 0);
+    reach(ai, 1);
+    ai.transform().setPositionAndRotation({40, 0, 150}, Quat::euler(0, 90, 0));
+    ASSERT_TRUE(CarController::recoveryHook);
+    CarController::recoveryHook(controller(ai), StuckReason::Flipped);
+    EXPECT_NEAR(distance(ai.transform().position(), {0, 0, 200}), 0, 1e-3f);
+    EXPECT_NEAR(ai.transform().forward().z, 1, 1e-4f);
+    EXPECT_EQ(follower(ai).currentTarget, 2) << "progress is kept";
+}
+
 TEST_F(StandingsTest, DeadZonePutsThePlayerBackOnItsLastNodeFacingTheNext) {
     load();
     SceneObject& p = player();
