@@ -69,7 +69,9 @@ int runRace(const RaceArgs& args) {
         std::printf("The player's car did not finish within %.0f s\n", outcome.simulatedSeconds);
         return 1;
     }
-    std::printf("Finished: position %s  time %s  coins %s\n", outcome.position.c_str(),
+    // A twelfth place has no position text; the label stays empty.
+    std::printf("Finished: position %s  time %s  coins %s\n",
+                outcome.position.empty() ? "(empty)" : outcome.position.c_str(),
                 outcome.time.c_str(), outcome.coins.c_str());
     std::printf("Finish order:");
     for (size_t k = 0; k < outcome.finishOrder.size(); ++k)

@@ -66,6 +66,16 @@ Vec3 Autopilot::aimPoint(Vec3 position) {
     return from;
 }
 
+float Autopilot::speedKmh(Vec3 position) {
+    const float frameTime = world_.time().unscaledFrameTime;
+    const float kmh = havePosition_ && frameTime > 0
+                          ? flat(position - lastPosition_).length() / frameTime * 3.6f
+                          : 0.0f;
+    lastPosition_ = position;
+    havePosition_ = true;
+    return kmh;
+}
+
 void Autopilot::fill(InputFrame& frame) {
     frame.keysHeld.clear();
     frame.acceleration = {0, -1, 0};
@@ -80,14 +90,23 @@ void Autopilot::fill(InputFrame& frame) {
     // Positive yaw turns +Z toward +X: the bearing is positive when the aim is to the right.
     bearing_ = std::atan2(heading.z * dir.x - heading.x * dir.z, dot(heading, dir)) * kRadToDeg;
 
+    // Throttle, except a brake when a sharp turn comes up fast, as a player would.
     const float turn = std::fabs(bearing_);
-    if (turn < 60)
-        frame.keysHeld.insert("up");
+    const float kmh = speedKmh(t.position());
+    frame.keysHeld.insert(turn > kBrakeTurn && kmh > kBrakeAboveKmh ? "down" : "up");
+
+    const float wanted = std::clamp(bearing_ / kFullLockBearing, -1.0f, 1.0f);
     if (mode_ == 1) {
-        // Tilting to the right steers right; a quarter turn of tilt is full lock.
-        frame.acceleration = {std::clamp(bearing_ / 25.0f, -1.0f, 1.0f) * 0.5f, -0.85f, 0};
-    } else if (turn > 2) {
-        frame.keysHeld.insert(bearing_ > 0 ? "right" : "left");
+        // Tilting the device to the right steers right.
+        frame.acceleration = {wanted * kFullTilt, -0.85f, 0};
+        return;
+    }
+    // Keys steer all or nothing: hold one for the share of frames that matches the
+    // steering wanted (a running sum, so the average follows it closely).
+    steerSum_ += std::fabs(wanted);
+    if (steerSum_ >= 1.0f) {
+        steerSum_ -= 1.0f;
+        frame.keysHeld.insert(wanted > 0 ? "right" : "left");
     }
 }
 

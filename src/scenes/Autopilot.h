@@ -16,7 +16,11 @@ class World;
 // AI fields.
 class Autopilot final : public InputSource {
 public:
-    static constexpr float kLookAhead = 28.0f;  // metres along the path
+    static constexpr float kLookAhead = 28.0f;        // metres along the path
+    static constexpr float kFullLockBearing = 25.0f;  // degrees
+    static constexpr float kFullTilt = 0.6f;          // g
+    static constexpr float kBrakeTurn = 35.0f;        // degrees
+    static constexpr float kBrakeAboveKmh = 50.0f;
 
     Autopilot(World& world, int controlMode) : world_(world), mode_(controlMode) {}
 
@@ -29,6 +33,8 @@ public:
 private:
     bool findCar();
     Vec3 aimPoint(Vec3 position);
+    // As a player judges it: from how far the car moved since the last frame.
+    float speedKmh(Vec3 position);
 
     World& world_;
     int mode_;
@@ -36,6 +42,9 @@ private:
     std::vector<Vec3> nodes_;
     size_t segment_ = 0;  // the path segment nodes_[segment_] -> nodes_[segment_ + 1]
     float bearing_ = 0;
+    float steerSum_ = 0;
+    Vec3 lastPosition_;
+    bool havePosition_ = false;
 };
 
 }  // namespace lapline

@@ -122,8 +122,8 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
             break;
         }
     }
-    // The end menu as it stands at the end: its coin label shows the balance from the frame
-    // after the evaluation on.
+    // The end menu's coin label shows the new balance from the frame after the evaluation.
+    world.runFrame(options.frameTime);
     outcome.position = text(world, "PositionValue");
     outcome.time = text(world, "TimeValue");
     outcome.coins = text(world, "CashValue");
