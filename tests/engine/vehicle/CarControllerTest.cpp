@@ -236,6 +236,22 @@ TEST_F(CarTest, WithoutAHookACarGoesBackToWhereItLastDroveWell) {
     EXPECT_GT(c.transform().position().z, good.z);  // picked up again from there
 }
 
+TEST_F(CarTest, ACopiedCarDrivesOnItsOwn) {
+    CarController& original = car();
+    original.isAI = true;
+    original.AImotorInput = 1;
+    original.settings.topSpeedKmh = 60;
+    original.sceneObject().setActive(false);  // a template
+    SceneObject& copy = world.instantiate(original.sceneObject(), {20, 1, 0}, Quat::identity());
+    copy.setActive(true);
+    auto& c = *copy.getComponent<CarController>();
+    c.canControl = true;
+    run(6);
+    EXPECT_GT(c.transform().position().z, 30);
+    EXPECT_NEAR(c.speedKmh(), 60, 3);
+    EXPECT_NEAR(original.transform().position().z, 0, 1e-5f);
+}
+
 TEST_F(CarTest, SameInputsGiveTheSameRace) {
     auto race = [] {
         World w;
