@@ -10,23 +10,23 @@ namespace lapline {
 
 namespace {
 
-auto keyOf(const PairTouch& t) {
+auto keyOf(const ContactRecord& t) {
     return std::tuple(t.receiverKey, t.otherKey, t.trigger);
 }
 
-void addSides(std::vector<PairTouch>& out, const ColliderEntry& self, const ColliderEntry& other,
-              bool trigger, Vec3 point, Vec3 normal) {
-    out.push_back(PairTouch{self.ownKey, other.id, trigger,
-                            Ref<SceneObject>(self.collider->sceneObject()), other.ref, point,
-                            normal});
-    if (self.body && self.ownKey != self.body->id) {
-        out.push_back(PairTouch{self.body->id, other.id, trigger,
-                                Ref<SceneObject>(self.body->body->sceneObject()), other.ref, point,
+void addSides(std::vector<ContactRecord>& out, const ColliderEntry& self,
+              const ColliderEntry& other, bool trigger, Vec3 point, Vec3 normal) {
+    out.push_back(ContactRecord{self.ownKey, other.id, trigger,
+                                Ref<SceneObject>(self.collider->sceneObject()), other.ref, point,
                                 normal});
+    if (self.body && self.ownKey != self.body->id) {
+        out.push_back(ContactRecord{self.body->id, other.id, trigger,
+                                    Ref<SceneObject>(self.body->body->sceneObject()), other.ref,
+                                    point, normal});
     }
 }
 
-void send(World& world, const PairTouch& t, bool begins) {
+void send(World& world, const ContactRecord& t, bool begins) {
     SceneObject* receiver = t.receiver.get();
     Collider* other = t.other.get();
     if (!receiver || !other)
@@ -60,8 +60,8 @@ ColliderEntry* Physics::Impl::colliderOf(const btCollisionObject* object, int ch
     return nullptr;
 }
 
-std::vector<PairTouch> Physics::Impl::gatherTouches() const {
-    std::vector<PairTouch> out;
+std::vector<ContactRecord> Physics::Impl::gatherTouches() const {
+    std::vector<ContactRecord> out;
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -85,17 +85,19 @@ std::vector<PairTouch> Physics::Impl::gatherTouches() const {
         addSides(out, *a, *b, trigger, point, normalOnB);
         addSides(out, *b, *a, trigger, point, -normalOnB);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const PairTouch& x, const PairTouch& y) { return keyOf(x) < keyOf(y); });
-    out.erase(
-        std::unique(out.begin(), out.end(),
-                    [](const PairTouch& x, const PairTouch& y) { return keyOf(x) == keyOf(y); }),
-        out.end());
+    std::stable_sort(out.begin(), out.end(), [](const ContactRecord& x, const ContactRecord& y) {
+        return keyOf(x) < keyOf(y);
+    });
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const ContactRecord& x, const ContactRecord& y) {
+                              return keyOf(x) == keyOf(y);
+                          }),
+              out.end());
     return out;
 }
 
-void deliverContacts(World& world, const std::vector<PairTouch>& before,
-                     const std::vector<PairTouch>& now) {
+void deliverContacts(World& world, const std::vector<ContactRecord>& before,
+                     const std::vector<ContactRecord>& now) {
     size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
         if (j == now.size() || (i < before.size() && keyOf(before[i]) < keyOf(now[j]))) {

@@ -147,7 +147,7 @@ void Physics::simulatePhysics(World& world, float step) {
     impl_->pushMovedTransforms();
     impl_->world.stepSimulation(step, 0);
     impl_->pullBodyTransforms();
-    std::vector<PairTouch> before = std::exchange(impl_->touching, impl_->gatherTouches());
+    std::vector<ContactRecord> before = std::exchange(impl_->touching, impl_->gatherTouches());
     deliverContacts(world, before, impl_->touching);
 }
 

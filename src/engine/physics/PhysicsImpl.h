@@ -61,7 +61,7 @@ struct BodyEntry {
 };
 
 // One side of a touching pair, as its receiver sees it.
-struct PairTouch {
+struct ContactRecord {
     uint64_t receiverKey = 0;
     uint64_t otherKey = 0;
     bool trigger = false;
@@ -98,7 +98,7 @@ struct Physics::Impl {
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // in id order
     std::vector<std::unique_ptr<BodyEntry>> bodies;         // in id order
     uint64_t nextId = 1;
-    std::vector<PairTouch> touching;  // as of the last step, sorted by keys
+    std::vector<ContactRecord> touching;  // as of the last step, sorted by keys
 
     // Registry (PhysicsRegistry.cpp).
     BodyEntry* nearestBody(const Collider& collider) const;
@@ -117,7 +117,7 @@ struct Physics::Impl {
                                    float maxDistance, uint32_t layerMask, bool hitTriggers) const;
 
     // Contacts (Contacts.cpp).
-    std::vector<PairTouch> gatherTouches() const;
+    std::vector<ContactRecord> gatherTouches() const;
     ColliderEntry* colliderOf(const btCollisionObject* object, int childIndex) const;
 };
 
@@ -129,7 +129,7 @@ Vec3 absScale(Vec3 scale);
 btCollisionShape& emptyShape();
 
 // Delivers the ends and starts between two sorted touch lists, in key order.
-void deliverContacts(World& world, const std::vector<PairTouch>& before,
-                     const std::vector<PairTouch>& now);
+void deliverContacts(World& world, const std::vector<ContactRecord>& before,
+                     const std::vector<ContactRecord>& now);
 
 }  // namespace lapline

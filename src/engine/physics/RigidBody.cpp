@@ -113,6 +113,17 @@ void RigidBody::addForceAtPosition(Vec3 newtons, Vec3 worldPoint) {
     wakeUp();
 }
 
+void RigidBody::teleport(Vec3 position, Quat rotation) {
+    transform().setPositionAndRotation(position, rotation);
+    if (entry_) {
+        const btTransform pose = bodyPose(*this);
+        body_->setWorldTransform(pose);
+        body_->setInterpolationWorldTransform(pose);
+        entry_->syncedVersion = transform().version();
+    }
+    wakeUp();
+}
+
 void RigidBody::wakeUp() {
     if (body_ && !kinematic_)
         body_->activate(true);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 
 class btRigidBody;
@@ -52,6 +53,9 @@ public:
     void addForce(Vec3 newtons);
     void addForceAtPosition(Vec3 newtons, Vec3 worldPoint);
     void wakeUp();
+    // Moves the object and the body at once, so even a step already under way simulates it
+    // from there; velocities are kept.
+    void teleport(Vec3 position, Quat rotation);
 
     // True while the body takes part in the simulation.
     bool inWorld() const { return entry_ != nullptr; }

@@ -120,6 +120,21 @@ TEST_F(PhysicsTest, TriggerReportsEntryAndExitAndPushesNothing) {
     EXPECT_NEAR(car.transform().position().z, 16.0f, 0.05f);
 }
 
+TEST_F(PhysicsTest, KinematicBodyMovedByGameCodeEntersStaticTriggers) {
+    SceneObject& zone = staticBox("DeadZone", {0, 0, 5}, {4, 4, 4});
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    SceneObject& lift = dynamicBox("Lift", {0, 0, 0});
+    lift.getComponent<RigidBody>()->setKinematic(true);
+    auto& liftLog = lift.addComponent<ContactLog>();
+    for (int i = 1; i <= 10; ++i) {
+        lift.transform().setPosition({0, 0, static_cast<float>(i)});
+        step();
+    }
+    EXPECT_EQ(liftLog.events,
+              (std::vector<std::string>{"trigger-enter DeadZone", "trigger-exit DeadZone"}));
+    EXPECT_NEAR(lift.transform().position().z, 10, 1e-5f);  // nothing moves it but us
+}
+
 TEST_F(PhysicsTest, TransformsFollowBodiesAndGameMovesTeleportBodies) {
     SceneObject& box = dynamicBox("Box", {0, 10, 0});
     auto& body = *box.getComponent<RigidBody>();
@@ -172,6 +187,26 @@ TEST_F(PhysicsTest, RaycastsFindTheClosestColliderByLayer) {
     EXPECT_EQ(hit->collider, ground.getComponent<PlaneCollider>());
     EXPECT_NEAR(hit->point.y, 0.0f, 1e-4f);
     EXPECT_FALSE(physics.raycast({0, 10, 0}, {0, 1, 0}, 50));
+}
+
+TEST_F(PhysicsTest, RoundShapesHaveTheirSize) {
+    SceneObject& ball = world.createObject("Ball");
+    ball.transform().setPosition({0, 0, 0});
+    ball.transform().setLocalScale({2, 2, 2});
+    ball.addComponent<SphereCollider>().setRadius(0.5f);
+    SceneObject& post = world.createObject("Post");
+    post.transform().setPosition({5, 0, 0});
+    auto& capsule = post.addComponent<CapsuleCollider>();
+    capsule.setRadius(0.25f);
+    capsule.setHeight(3);
+    capsule.setCenter({0, 1.5f, 0});
+    step();
+    auto top = [&](float x) { return physics.raycastTrack({x, 10, 0}, {0, -1, 0}, 20)->point.y; };
+    EXPECT_NEAR(top(0), 1.0f, 1e-3f);
+    EXPECT_NEAR(top(5), 3.0f, 1e-3f);
+    auto side = physics.raycastTrack({5, 1, -5}, {0, 0, 1}, 10);
+    ASSERT_TRUE(side);
+    EXPECT_NEAR(side->point.z, -0.25f, 5e-3f);  // Bullet's convex ray test is this close
 }
 
 TEST_F(PhysicsTest, TriangleMeshGroundIsExact) {

@@ -1,0 +1,303 @@
+#include "engine/vehicle/CarController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/vehicle/OnScreenControls.h"
+#include "engine/vehicle/WheelRaycaster.h"
+
+namespace lapline {
+
+namespace {
+
+constexpr float kTiltDeadZone = 0.05f;  // g
+constexpr float kTiltFullLock = 0.5f;   // g, about 30 degrees of tilt
+
+// Engine force fraction: full up to three quarters of the top speed, none at it.
+float taper(float speed, float topSpeed) {
+    return std::clamp((topSpeed - speed) / (0.25f * topSpeed), 0.0f, 1.0f);
+}
+
+float moveToward(float value, float target, float maxDelta) {
+    return value + std::clamp(target - value, -maxDelta, maxDelta);
+}
+
+}  // namespace
+
+std::function<void(CarController&)> CarController::startUpHook;
+std::function<void(CarController&, StuckReason)> CarController::recoveryHook;
+
+CarController::CarController(const CarController& other)
+    : Component(other),
+      canControl(other.canControl),
+      isAI(other.isAI),
+      AImotorInput(other.AImotorInput),
+      AIsteerInput(other.AIsteerInput),
+      steeringMode(other.steeringMode),
+      settings(other.settings),
+      stuckLimits(other.stuckLimits),
+      wheelsSeeTrackOnly(other.wheelsSeeTrackOnly),
+      groundLayers(other.groundLayers) {}
+
+CarController::~CarController() = default;
+
+bool CarController::applyControlSettings(int value) {
+    if (value < 0 || value > 2)
+        return false;
+    steeringMode = static_cast<SteeringMode>(value);
+    return true;
+}
+
+float CarController::speedKmh() const {
+    const RigidBody* body = body_ ? body_.get() : getComponent<RigidBody>();
+    return body ? body->velocity().length() * 3.6f : 0.0f;
+}
+
+float CarController::forwardSpeed() const {
+    const RigidBody* body = body_ ? body_.get() : getComponent<RigidBody>();
+    return body ? dot(body->velocity(), transform().forward()) : 0.0f;
+}
+
+int CarController::wheelsOnGround() const {
+    if (!vehicle_)
+        return 0;
+    int count = 0;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+        count += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+    return count;
+}
+
+CarController::WheelPose CarController::wheel(int index) const {
+    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels())
+        return {};
+    const btTransform& pose = vehicle_->getWheelTransformWS(index);
+    return {bullet::fromBt(pose.getOrigin()), bullet::fromBt(pose.getRotation()),
+            vehicle_->getWheelInfo(index).m_raycastInfo.m_isInContact};
+}
+
+void CarController::resetTo(Vec3 position, Vec3 facing) {
+    Vec3 level{facing.x, 0, facing.z};
+    if (level.lengthSquared() < 1e-6f)
+        level = {transform().forward().x, 0, transform().forward().z};
+    const Quat rotation =
+        Quat::lookRotation(level.lengthSquared() < 1e-6f ? Vec3::forward() : level.normalized());
+    Vec3 place = position;
+    if (Physics* physics = Physics::of(world())) {
+        if (auto ground =
+                physics->raycastTrack(position + Vec3{0, 2, 0}, {0, -1, 0}, 50, groundLayers)) {
+            place.y = ground->point.y + settings.rideHeight() + 0.05f;
+        }
+    }
+    if (RigidBody* body = getComponent<RigidBody>()) {
+        body->teleport(place, rotation);
+        body->setVelocity({});
+        body->setAngularVelocity({});
+        body->bulletBody()->clearForces();
+    } else {
+        transform().setPositionAndRotation(place, rotation);
+    }
+    if (vehicle_) {
+        vehicle_->resetSuspension();
+        for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+            vehicle_->getWheelInfo(i).m_deltaRotation = 0;
+    }
+    stuckWatch_.reset();
+}
+
+void CarController::onDisable() {
+    vehicle_.reset();
+    raycaster_.reset();
+    body_ = nullptr;
+}
+
+void CarController::onFirstFrame() {
+    if (startUpHook)
+        startUpHook(*this);
+}
+
+void CarController::onPhysicsStep() {
+    if (!ensureVehicle())
+        return;
+    const float seconds = Time::kPhysicsStep;
+    readInputs(seconds);
+    watchForStuck(seconds);
+    drive(*body_);
+    raycaster_->prepare(*vehicle_);
+    vehicle_->updateVehicle(seconds);
+    raycaster_->clear();
+}
+
+bool CarController::ensureVehicle() {
+    if (vehicle_ && body_ && body_->inWorld())
+        return true;
+    vehicle_.reset();
+    raycaster_.reset();
+    body_ = nullptr;
+    RigidBody* body = getComponent<RigidBody>();
+    Physics* physics = Physics::of(world());
+    if (!body || !body->inWorld() || !physics)
+        return false;
+    buildVehicle(*body, *physics);
+    body_ = body;
+    return true;
+}
+
+void CarController::buildVehicle(RigidBody& body, Physics& physics) {
+    // A sleeping chassis would ignore its wheels.
+    if (body.canSleep())
+        body.setCanSleep(false);
+    const CarSettings& s = settings;
+    raycaster_ = std::make_unique<WheelRaycaster>(
+        wheelsSeeTrackOnly ? physics.trackWorld() : physics.dynamicsWorld(), groundLayers);
+
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = s.suspensionStiffness;
+    tuning.m_suspensionCompression = s.dampingCompression;
+    tuning.m_suspensionDamping = s.dampingRelaxation;
+    tuning.m_maxSuspensionTravelCm = s.suspensionTravel * 100;
+    tuning.m_frictionSlip = s.grip;
+    tuning.m_maxSuspensionForce = s.mass * 9.81f * 2;  // eight times a wheel's share at rest
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, body.bulletBody(), raycaster_.get());
+    vehicle_->setCoordinateSystem(0, 1, 2);
+
+    // Bullet places wheels relative to the centre of mass.
+    const Vec3 com = body.centerOfMass();
+    const float x[4] = {-s.halfTrack, s.halfTrack, -s.halfTrack, s.halfTrack};
+    const float z[4] = {s.frontAxle, s.frontAxle, s.rearAxle, s.rearAxle};
+    for (int i = 0; i < 4; ++i) {
+        btWheelInfo& w = vehicle_->addWheel(bullet::toBt(Vec3{x[i], s.suspensionTop, z[i]} - com),
+                                            btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                            s.suspensionRestLength, s.wheelRadius, tuning, i < 2);
+        w.m_rollInfluence = s.rollInfluence;
+    }
+    vehicle_->resetSuspension();
+}
+
+void CarController::readInputs(float seconds) {
+    if (isAI) {
+        throttle_ = std::clamp(AImotorInput, -1.0f, 1.0f);
+        steering_ = std::clamp(AIsteerInput, -1.0f, 1.0f);
+        return;
+    }
+    if (!input_)
+        input_ = Input::of(world());
+    const OnScreenControls* ui = world().system<OnScreenControls>();
+    auto key = [&](const char* name) { return input_ && input_->key(name); };
+    const bool up = key("up") || (ui && ui->accelerate);
+    const bool down = key("down") || (ui && ui->brake);
+    throttle_ = static_cast<float>(up) - static_cast<float>(down);
+
+    switch (steeringMode) {
+        case SteeringMode::Buttons: {
+            const bool left = key("left") || (ui && ui->left);
+            const bool right = key("right") || (ui && ui->right);
+            const float target = static_cast<float>(right) - static_cast<float>(left);
+            steering_ = moveToward(steering_, target, settings.steerRate * seconds);
+            break;
+        }
+        case SteeringMode::Tilt: {
+            const float x = input_ ? input_->acceleration().x : 0.0f;
+            const float beyond = std::max(std::fabs(x) - kTiltDeadZone, 0.0f);
+            steering_ = std::copysign(std::min(beyond / (kTiltFullLock - kTiltDeadZone), 1.0f), x);
+            break;
+        }
+        case SteeringMode::Wheel:
+            steering_ = std::clamp(ui ? ui->steeringWheel : 0.0f, -1.0f, 1.0f);
+            break;
+    }
+}
+
+void CarController::drive(RigidBody& body) {
+    const CarSettings& s = settings;
+    const Vec3 velocity = body.velocity();
+    const float speed = velocity.length();
+    const float along = dot(velocity, transform().forward());
+    const float top = s.topSpeedKmh / 3.6f;
+    const float seconds = Time::kPhysicsStep;
+
+    float engine = 0, brake = 0, steer = 0;
+    if (!canControl) {
+        brake = s.brakeForce;
+    } else {
+        if (throttle_ > 0.01f) {
+            if (along < -1) {
+                brake = throttle_ * s.brakeForce;
+            } else {
+                engine = throttle_ * s.engineForce * taper(along, top);
+            }
+        } else if (throttle_ < -0.01f) {
+            if (along > 1) {
+                brake = -throttle_ * s.brakeForce;
+            } else {
+                engine = throttle_ * s.engineForce * taper(-along, s.reverseTopSpeedKmh / 3.6f);
+            }
+        } else {
+            brake = s.rollingResistance;
+        }
+        const float lock =
+            std::lerp(s.maxSteerAngle, s.steerAngleAtTopSpeed, std::clamp(speed / top, 0.0f, 1.0f));
+        steer = steering_ * lock * kDegToRad;
+    }
+    for (int i = 0; i < 4; ++i) {
+        vehicle_->applyEngineForce(engine / 4, i);
+        vehicle_->setBrake(brake / 4 * seconds, i);  // Bullet takes the most impulse per step
+    }
+    vehicle_->setSteeringValue(steer, 0);
+    vehicle_->setSteeringValue(steer, 1);
+
+    if (speed > 0.1f) {
+        body.addForce(Vec3{0, -s.downforce * speed * speed, 0} - velocity * (s.airDrag * speed));
+    }
+}
+
+void CarController::watchForStuck(float seconds) {
+    const Transform& t = transform();
+    const float upY = t.up().y;
+    const float kmh = speedKmh();
+    const bool tryingToDrive = canControl && std::fabs(throttle_) > 0.1f;
+    const auto reason =
+        stuckWatch_.step(seconds, stuckLimits, upY, t.position().y, kmh, tryingToDrive);
+    if (!reason) {
+        if (upY > 0.9f && kmh > 10 && wheelsOnGround() == 4) {
+            lastGoodPosition_ = t.position();
+            lastGoodFacing_ = t.forward();
+            hasGoodPose_ = true;
+        }
+        return;
+    }
+    log::info("CarController: " + name() + " " + lapline::toString(*reason) + ", putting it back");
+    if (recoveryHook) {
+        recoveryHook(*this, *reason);
+    } else if (hasGoodPose_) {
+        resetTo(lastGoodPosition_, lastGoodFacing_);
+    } else {
+        resetTo(t.position(), t.forward());
+    }
+}
+
+CarController& addCarPhysics(SceneObject& car, const CarSettings& settings) {
+    auto& body = car.addComponent<RigidBody>();
+    body.setMass(settings.mass);
+    body.setCenterOfMass(settings.centerOfMass);
+    body.setCanSleep(false);
+    body.setDamping(0.0f, 0.3f);
+    auto& chassis = car.addComponent<BoxCollider>();
+    chassis.setSize(settings.chassisSize);
+    chassis.setFriction(0.3f);
+    auto& controller = car.addComponent<CarController>();
+    controller.settings = settings;
+    return controller;
+}
+
+}  // namespace lapline
