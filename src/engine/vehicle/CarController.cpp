@@ -38,6 +38,8 @@ float moveToward(float value, float target, float maxDelta) {
 std::function<void(CarController&)> CarController::startUpHook;
 std::function<void(CarController&, StuckReason)> CarController::recoveryHook;
 
+CarController::CarController() = default;
+
 CarController::CarController(const CarController& other)
     : Component(other),
       canControl(other.canControl),

@@ -44,7 +44,7 @@ enum class SteeringMode { Buttons = 0, Tilt = 1, Wheel = 2 };
 // on all four wheels.
 class CarController final : public Component {
 public:
-    CarController() = default;
+    CarController();
     // Copies the settings and inputs, not the simulation state.
     CarController(const CarController& other);
     ~CarController() override;
