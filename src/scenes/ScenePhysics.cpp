@@ -26,13 +26,7 @@ void addBox(SceneObject& object, Vec3 size, bool trigger) {
 }
 
 CarController& addCar(SceneObject& car) {
-    auto& body = car.addComponent<RigidBody>();
-    body.setMass(1200);
-    body.setKinematic(true);
-    auto& chassis = car.addComponent<BoxCollider>();
-    chassis.setSize({1.8f, 1.2f, 4.2f});
-    chassis.setCenter({0, 0.6f, 0});
-    return car.addComponent<CarController>();
+    return addCarPhysics(car);
 }
 
 }  // namespace lapline::scene_physics

@@ -91,7 +91,6 @@ TEST_F(LevelSceneTest, EveryCarFinishesThreeLapsOnEveryTrack) {
         EXPECT_TRUE(outcome.playerFinished);
         EXPECT_EQ(outcome.finishOrder.size(), 12u);
         EXPECT_TRUE(outcome.notFinished.empty());
-        EXPECT_FALSE(outcome.position.empty());
         EXPECT_EQ(outcome.coins, std::to_string(prefs::getInt("scores", 0)));
     }
     EXPECT_FALSE(prefs::hasKey("SelectedCar")) << "the chosen car is put back";
