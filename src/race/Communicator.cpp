@@ -18,7 +18,9 @@ void Communicator::DestroyInstance() {
 
 void Communicator::addToFinishList(const std::string& tag) {
     if (currentPositionInList < 0 || currentPositionInList >= kFinishSlots) {
-        log::info("Finish list full, not entered: " + tag);
+        if (!fullLogged_)
+            log::info("Finish list full; later finishes are not entered");
+        fullLogged_ = true;
         return;
     }
     finishList[static_cast<size_t>(currentPositionInList)] = tag;

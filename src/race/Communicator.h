@@ -35,6 +35,9 @@ public:
     // The next free slot of finishList takes the tag. With every slot taken the write is
     // dropped (and logged) so the list never grows past its last slot.
     void addToFinishList(const std::string& tag);
+
+private:
+    bool fullLogged_ = false;
 };
 
 }  // namespace lapline

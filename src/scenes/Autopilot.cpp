@@ -22,6 +22,9 @@ float along(Vec3 p, Vec3 a, Vec3 b) {
 }
 }  // namespace
 
+Autopilot::Autopilot(World& world, int controlMode)
+    : world_(world), mode_(controlMode), screen_(OnScreenControls::of(world)) {}
+
 bool Autopilot::findCar() {
     if (car_ && car_->activeInHierarchy())
         return true;
@@ -99,6 +102,11 @@ void Autopilot::fill(InputFrame& frame) {
     if (mode_ == 1) {
         // Tilting the device to the right steers right.
         frame.acceleration = {wanted * kFullTilt, -0.85f, 0};
+        return;
+    }
+    if (mode_ == 2) {
+        // The on-screen wheel, turned as a finger would turn it.
+        screen_.steeringWheel = wanted;
         return;
     }
     // Keys steer all or nothing: hold one for the share of frames that matches the

@@ -6,14 +6,15 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/vehicle/OnScreenControls.h"
 
 namespace lapline {
 
 class World;
 
 // Drives the player's car the way a player would: it looks at where the car is on the path
-// and holds keys (control mode 0) or tilts the device (mode 1). It never touches the car's
-// AI fields.
+// and holds keys (control mode 0), tilts the device (mode 1) or turns the on-screen wheel
+// (mode 2). It never touches the car's AI fields.
 class Autopilot final : public InputSource {
 public:
     static constexpr float kLookAhead = 28.0f;        // metres along the path
@@ -22,7 +23,9 @@ public:
     static constexpr float kBrakeTurn = 35.0f;        // degrees
     static constexpr float kBrakeAboveKmh = 50.0f;
 
-    Autopilot(World& world, int controlMode) : world_(world), mode_(controlMode) {}
+    // Adds the on-screen controls to the world now: systems cannot be added while the world
+    // reads its input.
+    Autopilot(World& world, int controlMode);
 
     void fill(InputFrame& frame) override;
 
@@ -38,6 +41,7 @@ private:
 
     World& world_;
     int mode_;
+    OnScreenControls& screen_;
     Ref<SceneObject> car_;
     std::vector<Vec3> nodes_;
     size_t segment_ = 0;  // the path segment nodes_[segment_] -> nodes_[segment_ + 1]

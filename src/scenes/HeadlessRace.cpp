@@ -91,21 +91,6 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
             SceneObject* holder = world.find("GameManager");
             gm = holder ? holder->getComponent<GameManager>() : nullptr;
         }
-        if (std::getenv("LAPLINE_DEBUG") && outcome.frames % 120 == 0) {
-            for (SceneObject* o : world.allObjects()) {
-                auto* f = o->getComponent<AICarController>();
-                if (!f || !o->activeInHierarchy() || !(o->tag() == "Player" || o->tag() == "AI1"))
-                    continue;
-                const Vec3 p = o->transform().position();
-                std::fprintf(stderr,
-                             "%6.1f %-8s (%7.1f %5.1f %7.1f) yaw %6.1f tgt %d last %d lap %d kmh "
-                             "%.0f piv %.1f\n",
-                             t, o->tag().c_str(), p.x, p.y, p.z, o->transform().eulerAngles().y,
-                             f->currentTarget, f->lastTarget, f->lap,
-                             o->getComponent<CarController>()->speedKmh(),
-                             f->temp->localEulerAngles().y);
-            }
-        }
         if (options.report && t >= nextReport) {
             options.report(
                 {t, text(world, "PositionText"), text(world, "LapsText"), text(world, "TimeText")});

@@ -96,5 +96,17 @@ TEST_F(LevelSceneTest, EveryCarFinishesThreeLapsOnEveryTrack) {
     EXPECT_FALSE(prefs::hasKey("SelectedCar")) << "the chosen car is put back";
 }
 
+// The autopilot steers by tilt and by the on-screen wheel as well as by keys.
+TEST_F(LevelSceneTest, AutopilotFinishesInEveryControlMode) {
+    const auto levels = shippedLevels();
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE("control mode " + std::to_string(mode));
+        prefs::setInt("ControlSettings", mode);
+        HeadlessRaceOptions options;
+        options.waitForOthers = 0;
+        EXPECT_TRUE(runHeadlessRace(levels, options).playerFinished);
+    }
+}
+
 }  // namespace
 }  // namespace lapline
