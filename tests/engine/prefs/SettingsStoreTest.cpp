@@ -114,3 +114,26 @@ TEST(SettingsStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
 
 }  // namespace
 }  // namespace lapline
+
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+
+namespace lapline {
+namespace {
+
+TEST(SaveSettingsOnQuit, QuittingSavesTheSharedStore) {
+    SettingsStore::resetShared();
+    {
+        World world;
+        world.addSystem<SaveSettingsOnQuit>();
+        prefs::setInt("quitTest", 42);
+        world.quit();
+    }
+    SettingsStore::resetShared();  // reopen from disk
+    EXPECT_EQ(prefs::getInt("quitTest"), 42);
+    prefs::deleteKey("quitTest");
+    prefs::save();
+}
+
+}  // namespace
+}  // namespace lapline
