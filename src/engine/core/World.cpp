@@ -470,6 +470,21 @@ void World::runFrame(float unscaledFrameTime) {
     collectGarbage();
 }
 
+void World::postToMainThread(std::function<void()> work) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(work));
+}
+
+void World::runPosted() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(postedMutex_);
+        work.swap(posted_);
+    }
+    for (auto& w : work)
+        w();
+}
+
 void World::runDelayedCalls() {
     const size_t count = delayedCalls_.size();
     for (size_t i = 0; i < count; ++i) {
