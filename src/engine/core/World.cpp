@@ -452,6 +452,7 @@ void World::runFrame(float unscaledFrameTime) {
 
     for (const auto& s : systems_)
         s->pollRequests(*this);
+    runPosted();
     runDelayedCalls();
     resumeTasks(false);
 
