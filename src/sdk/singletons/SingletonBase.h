@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace TovarnSDKSlim {
+
+template <class T>
+class SingletonBase : public lapline::Component {
+protected:
+    void onCreate() override {}
+};
+
+}  // namespace TovarnSDKSlim
