@@ -27,6 +27,8 @@ std::string AnalyticsCallLog::line(const AnalyticsCall& call) {
 
 void AnalyticsCallLog::record(std::string service, std::string call,
                               nlohmann::ordered_json arguments) {
+    if (arguments.is_null())
+        arguments = nlohmann::ordered_json::object();
     AnalyticsCall entry{std::move(service), std::move(call), std::move(arguments),
                         std::this_thread::get_id()};
     std::string text = line(entry) + '\n';
@@ -100,6 +102,14 @@ void AnalyticsCallLog::openLocked(const std::filesystem::path& path) {
     std::error_code ec;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ec);
+    if (std::filesystem::is_regular_file(path, ec) &&
+        std::filesystem::file_size(path, ec) > kFileLimit) {
+        auto previous = path;
+        previous += ".1";
+        std::filesystem::rename(path, previous, ec);
+        if (ec)
+            log::warning("Analytics log: cannot set aside " + path.string() + ": " + ec.message());
+    }
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         fileFailed_ = true;

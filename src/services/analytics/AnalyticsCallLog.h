@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -23,10 +24,12 @@ struct AnalyticsCall {
 
 // Every call the service clients receive: one JSON line per call in a file (appended with a
 // single write, so a crash loses at most the line being written) and the latest calls in
-// memory. Safe from any thread.
+// memory. A file past kFileLimit when it is opened is kept as "<name>.1" and a new one begun.
+// Safe from any thread.
 class AnalyticsCallLog {
 public:
     static constexpr size_t kMemoryLimit = 10000;
+    static constexpr std::uintmax_t kFileLimit = 4 * 1024 * 1024;
     static constexpr char kDefaultFileName[] = "analytics.jsonl";
 
     AnalyticsCallLog() = default;

@@ -59,6 +59,18 @@ TEST(AnalyticsCallLog, AppendsToAnEarlierRunsFile) {
     EXPECT_EQ(second.calls().size(), 1u);
 }
 
+TEST(AnalyticsCallLog, AFilePastItsLimitIsSetAsideWhenOpened) {
+    test::TempDir dir;
+    const auto path = dir.path() / "analytics.jsonl";
+    std::ofstream(path) << std::string(AnalyticsCallLog::kFileLimit + 1, 'x');
+    AnalyticsCallLog log;
+    log.setFile(path);
+    log.record("AppsFlyer", "startSDK");
+    EXPECT_EQ(fileLines(path).size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "analytics.jsonl.1"),
+              AnalyticsCallLog::kFileLimit + 1);
+}
+
 TEST(AnalyticsCallLog, InvalidUtf8InACallerTextIsReplacedNotThrown) {
     test::TempDir dir;
     AnalyticsCallLog log;
