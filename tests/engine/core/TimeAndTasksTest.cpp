@@ -108,3 +108,23 @@ TEST(Tasks, EndOfFrameAndConditionWaits) {
 
 }  // namespace
 }  // namespace lapline
+
+#include <thread>
+
+namespace lapline {
+namespace {
+
+TEST(MainThreadQueue, WorkPostedFromAnotherThreadRunsInTheNextFrameOnTheMainThread) {
+    World world;
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id ranOn;
+    std::thread worker(
+        [&] { world.postToMainThread([&] { ranOn = std::this_thread::get_id(); }); });
+    worker.join();
+    EXPECT_EQ(ranOn, std::thread::id());
+    world.runFrame(kFrame);
+    EXPECT_EQ(ranOn, mainThread);
+}
+
+}  // namespace
+}  // namespace lapline
