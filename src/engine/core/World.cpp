@@ -366,7 +366,7 @@ void World::applySceneLoad(int buildIndex) {
     auto pending = std::move(deferredCreate_);
     deferredCreate_.clear();
     std::stable_sort(pending.begin(), pending.end(), [](const Component* a, const Component* b) {
-        return a->executionOrder() < b->executionOrder();
+        return a->orderInFrame() < b->orderInFrame();
     });
     for (Component* c : pending) {
         if (c->alive() && c->owner_->activeInHierarchy())
@@ -434,7 +434,7 @@ void World::runFrame(float unscaledFrameTime) {
         startQueue_.clear();
         std::stable_sort(starting.begin(), starting.end(),
                          [](const Component* a, const Component* b) {
-                             return a->executionOrder() < b->executionOrder();
+                             return a->orderInFrame() < b->orderInFrame();
                          });
         for (Component* c : starting) {
             if (!c->started_ && c->alive() && c->enableSent_ && !c->destroying_) {
