@@ -2,21 +2,38 @@
 
 #include <CLI/CLI.hpp>
 
+#include <string>
+
 #include "app/DemoCommand.h"
+#include "app/PrefsCommand.h"
+#include "engine/core/Log.h"
+#include "engine/files/Folders.h"
 
 namespace lapline::app {
 
 namespace {
 int g_exitCode = 0;
-}
+std::string g_dataDir;
+}  // namespace
 
 int exitCode() {
     return g_exitCode;
 }
 
 void addCommands(CLI::App& app) {
+    app.add_option("--data-dir", g_dataDir, "Persistent data folder (saves, logs)")
+        ->envname("LAPLINE_DATA_DIR");
+    // Runs before any sub-command's callback, so every command sees the chosen folder.
+    app.parse_complete_callback([] {
+        if (!g_dataDir.empty())
+            folders::setPersistentData(g_dataDir);
+        log::openFile(folders::persistentData() / "lapline.log");
+    });
+
     auto* demo = app.add_subcommand("demo", "Run a short headless demo of the engine");
     demo->callback([] { g_exitCode = runDemo(); });
+    addPrefsCommand(app, g_exitCode);
+
     app.callback([&app] {
         if (app.get_subcommands().empty())
             g_exitCode = runDemo();

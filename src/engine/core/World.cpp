@@ -281,11 +281,11 @@ void World::disable(Component& c) {
 
 // ---------------------------------------------------------------- look-up
 
-SceneObject* World::find(std::string_view name) const {
+SceneObject* World::findFirst(const std::function<bool(const SceneObject&)>& match) const {
     SceneObject* found = nullptr;
     walkLoaded(
         [&](SceneObject& o) {
-            if (o.name() == name)
+            if (match(o))
                 found = &o;
             return found != nullptr;
         },
@@ -293,16 +293,12 @@ SceneObject* World::find(std::string_view name) const {
     return found;
 }
 
+SceneObject* World::find(std::string_view name) const {
+    return findFirst([name](const SceneObject& o) { return o.name() == name; });
+}
+
 SceneObject* World::findWithTag(std::string_view tag) const {
-    SceneObject* found = nullptr;
-    walkLoaded(
-        [&](SceneObject& o) {
-            if (o.tag() == tag)
-                found = &o;
-            return found != nullptr;
-        },
-        false);
-    return found;
+    return findFirst([tag](const SceneObject& o) { return o.tag() == tag; });
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
@@ -452,6 +448,7 @@ void World::runFrame(float unscaledFrameTime) {
 
     for (const auto& s : systems_)
         s->pollRequests(*this);
+    runPosted();
     runDelayedCalls();
     resumeTasks(false);
 
@@ -468,6 +465,21 @@ void World::runFrame(float unscaledFrameTime) {
         applySceneLoad(index);
     }
     collectGarbage();
+}
+
+void World::postToMainThread(std::function<void()> work) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(work));
+}
+
+void World::runPosted() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(postedMutex_);
+        work.swap(posted_);
+    }
+    for (auto& w : work)
+        w();
 }
 
 void World::runDelayedCalls() {

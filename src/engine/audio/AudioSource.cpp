@@ -1,0 +1,8 @@
+#include "engine/audio/AudioSource.h"
+
+namespace lapline {
+
+float AudioSource::listenerVolume = 1;
+bool AudioSource::listenerPaused = false;
+
+}  // namespace lapline

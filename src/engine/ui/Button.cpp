@@ -1,0 +1,10 @@
+#include "engine/ui/Button.h"
+
+namespace lapline {
+
+void Button::click() {
+    if (interactable && isActiveAndEnabled())
+        onClick.invoke();
+}
+
+}  // namespace lapline
