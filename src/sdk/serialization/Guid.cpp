@@ -24,11 +24,13 @@ int hexValue(char c) {
 }  // namespace
 
 Guid Guid::newGuid() {
-    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    // Straight from the system's random source, so identifiers from different runs and
+    // threads do not share a seed.
+    std::random_device source;
     std::array<std::uint8_t, 16> bytes{};
-    for (size_t i = 0; i < bytes.size(); i += 8) {
-        const std::uint64_t v = generator();
-        for (size_t k = 0; k < 8; ++k)
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+        const std::uint32_t v = source();
+        for (size_t k = 0; k < 4; ++k)
             bytes[i + k] = static_cast<std::uint8_t>(v >> (8 * k));
     }
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
