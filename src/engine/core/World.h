@@ -172,6 +172,7 @@ private:
     void resume(TaskState& task);
     bool taskReady(const TaskState& task, bool endOfFrame) const;
     void cancelTasksOf(const Component* owner, const SceneObject* object);
+    void releaseCancelledTasks();
     uint64_t startTask(Component& owner, Task task);
     void applyDestroys();
     void applySceneLoad(int buildIndex);
