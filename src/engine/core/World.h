@@ -70,6 +70,8 @@ public:
     // "Active" means active in the hierarchy; a disabled component is still found.
     SceneObject* find(std::string_view name) const;  // active objects only
     SceneObject* findWithTag(std::string_view tag) const;
+    // The first active object, depth first, that matches.
+    SceneObject* findFirst(const std::function<bool(const SceneObject&)>& match) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
     template <class T>
     T* findComponent(bool includeInactive = false) const;
@@ -170,6 +172,7 @@ private:
     void resume(TaskState& task);
     bool taskReady(const TaskState& task, bool endOfFrame) const;
     void cancelTasksOf(const Component* owner, const SceneObject* object);
+    void releaseCancelledTasks();
     uint64_t startTask(Component& owner, Task task);
     void applyDestroys();
     void applySceneLoad(int buildIndex);

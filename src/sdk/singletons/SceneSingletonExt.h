@@ -19,6 +19,7 @@ public:
     virtual void Init() {}
 
 protected:
+    SceneSingletonExt() = default;
     void onAppQuit() override;
 
 private:
@@ -38,11 +39,13 @@ T* SceneSingletonExt<T>::instance() {
         return nullptr;
     if (T* live = m_Instance.get())
         return live;
-    lapline::World* world = lapline::World::currentOrNull();
-    if (!world)
-        return nullptr;
-
     const std::string& typeName = lapline::typeName<T>();
+    lapline::World* world = lapline::World::currentOrNull();
+    if (!world) {
+        lapline::log::error("No running engine for " + typeName);
+        return nullptr;
+    }
+
     m_Instance = world->findComponent<T>();
     if (!m_Instance) {
         lapline::log::warning(fmt::format(STR_NoInstanceOfATemporaryOneIsCreated, typeName));

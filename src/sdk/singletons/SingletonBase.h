@@ -7,6 +7,7 @@ namespace TovarnSDKSlim {
 template <class T>
 class SingletonBase : public lapline::Component {
 protected:
+    SingletonBase() = default;
     void onCreate() override {}
 };
 

@@ -234,7 +234,7 @@ TEST_F(SingletonTest, ExecutionOrderMarkRunsTheManagerFirst) {
         w.createObject("b").addComponent<Early>();
     });
     world.loadSceneNow(0);
-    EXPECT_EQ(static_cast<lapline::Component*>(Early::Instance())->executionOrder(), -200);
+    EXPECT_EQ(Early::Instance()->orderInFrame(), -200);
     world.runFrame(0.1f);
     EXPECT_EQ(g_order, (std::vector<std::string>{"early.create", "ordinary.create", "early.frame",
                                                  "ordinary.frame"}));
