@@ -210,8 +210,7 @@ TEST_F(AnalyticsTest, FacebookAppIdsGiveAtMostTheFirstTwo) {
 TEST_F(AnalyticsTest, TheManagerRunsBeforeOtherComponentsAndHasOneInstance) {
     EXPECT_EQ(int(TovarnSDKSlim::AnalyticsManager::executionOrder), -200);
     TestManager& manager = addManager();
-    // The class's order mark hides the component's accessor of the same name.
-    EXPECT_EQ(static_cast<lapline::Component&>(manager).executionOrder(), -200);
+    EXPECT_EQ(manager.orderInFrame(), -200);
     EXPECT_EQ(TovarnSDKSlim::AnalyticsManager::Instance(), &manager);
     manager.InitAppMetricaParamsDic();
     EXPECT_EQ(manager.m_AppMetricaParams,
