@@ -1,5 +1,6 @@
 #include "sdk/diagnostics/StackFrameInfo.h"
 
+#include <cctype>
 #include <vector>
 
 namespace ExceptionExtensions {
@@ -8,8 +9,16 @@ namespace {
 
 constexpr std::string_view kOperator = "operator";
 
+bool isIdentifierChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// "operator" as a word: not the start of a name such as "operators" or "operatorCount".
 bool startsOperator(std::string_view s, size_t i) {
     if (s.substr(i, kOperator.size()) != kOperator)
+        return false;
+    const size_t after = i + kOperator.size();
+    if (after < s.size() && isIdentifierChar(s[after]))
         return false;
     return i == 0 || s[i - 1] == ':' || s[i - 1] == ' ';
 }
