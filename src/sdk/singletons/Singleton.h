@@ -89,10 +89,10 @@ T* Singleton<T>::Instance() {
 template <class T>
 void Singleton<T>::onCreate() {
     static_assert(std::is_base_of_v<Singleton<T>, T>, "T must derive from Singleton<T>");
-    T* self = static_cast<T*>(this);
     if (!s_Instance) {
-        s_Instance = self;
-    } else if (s_Instance.get() != self) {
+        // Looked up rather than cast: a class between Singleton<T> and T is not a T.
+        s_Instance = this->template getComponent<T>();
+    } else if (s_Instance.get() != this) {
         m_IsDestroyed = true;
         // At once, so the duplicate and the other components of its object never take part in
         // a frame.

@@ -207,6 +207,20 @@ TEST_F(SingletonTest, QuittingReturnsNothingAndCreatesNothing) {
     EXPECT_NE(Garage::Instance(), nullptr);
 }
 
+// A manager base between Singleton<T> and T, as the pool manager has.
+class Tight;
+class LooseBase : public Singleton<Tight> {};
+class Tight : public LooseBase {};
+
+TEST_F(SingletonTest, BaseBetweenSingletonAndTypeIsNotRegisteredAsTheType) {
+    lapline::Ref<LooseBase> loose(world.createObject("loose").addComponent<LooseBase>());
+    EXPECT_TRUE(Tight::IsInstanceNull());
+    Tight* made = Tight::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->sceneObject().name(), "[Singleton] singleton_test.Tight");
+    EXPECT_TRUE(loose);
+}
+
 // Hook order as the engine reads it from the execution-order mark.
 std::vector<std::string> g_order;
 
