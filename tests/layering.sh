@@ -7,8 +7,10 @@ allowed() {  # layer -> the layers its files may include (itself included)
     case "$1" in
         engine/math) echo "engine/math" ;;
         engine/core) echo "engine/math engine/core" ;;
+        engine/ui) echo "engine/math engine/core engine/files engine/json engine/render engine/ui" ;;
         # Cars are rigid bodies driven by the player's input.
-        engine/vehicle) echo "engine/math engine/core engine/files engine/json engine/physics engine/input engine/vehicle" ;;
+        engine/vehicle) echo "engine/math engine/core engine/files engine/json engine/physics engine/input engine/render engine/vehicle" ;;
+        engine/physics) echo "engine/math engine/core engine/files engine/json engine/render engine/physics" ;;
         engine/*) echo "engine/math engine/core engine/files engine/json engine/$2" ;;
         services) echo "engine services" ;;
         sdk) echo "engine services sdk" ;;

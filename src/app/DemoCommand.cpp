@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/HeadlessRunner.h"
 #include "engine/core/World.h"
 
 namespace lapline::app {

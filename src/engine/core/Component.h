@@ -48,7 +48,8 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
-    int executionOrder() const { return order_; }
+    // Its place in each step of the frame (the class's executionOrder, default 0).
+    int orderInFrame() const { return order_; }
 
     template <class T>
     T* getComponent() const;

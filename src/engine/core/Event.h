@@ -7,6 +7,9 @@
 
 namespace lapline {
 
+template <class... Args>
+class WeakListener;
+
 // A callback with an identity, so the same listener can be removed again.
 template <class... Args>
 class Listener {
@@ -24,8 +27,29 @@ public:
     explicit operator bool() const { return fn_ && *fn_; }
     friend bool operator==(const Listener& a, const Listener& b) { return a.fn_ == b.fn_; }
 
+    // A handle that does not keep this listener alive, for a listener that removes itself.
+    WeakListener<Args...> weak() const { return WeakListener<Args...>(fn_); }
+
 private:
-    std::shared_ptr<std::function<void(Args...)>> fn_;
+    friend class WeakListener<Args...>;
+    using Function = std::shared_ptr<std::function<void(Args...)>>;
+    explicit Listener(Function fn) : fn_(std::move(fn)) {}
+
+    Function fn_;
+};
+
+template <class... Args>
+class WeakListener {
+public:
+    WeakListener() = default;
+    // The listener while something else still holds it; an empty one after that.
+    Listener<Args...> lock() const { return Listener<Args...>(fn_.lock()); }
+
+private:
+    friend class Listener<Args...>;
+    explicit WeakListener(const typename Listener<Args...>::Function& fn) : fn_(fn) {}
+
+    std::weak_ptr<std::function<void(Args...)>> fn_;
 };
 
 // A list of listeners called in the order they were added. Listeners may add or remove

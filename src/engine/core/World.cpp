@@ -12,9 +12,6 @@ namespace {
 
 World* g_current = nullptr;
 
-// Physics never catches up more than this much scaled time in one frame.
-constexpr double kMaxPhysicsDebt = 1.0 / 3.0;
-
 }  // namespace
 
 World::World() : previous_(g_current) {
@@ -281,11 +278,11 @@ void World::disable(Component& c) {
 
 // ---------------------------------------------------------------- look-up
 
-SceneObject* World::find(std::string_view name) const {
+SceneObject* World::findFirst(const std::function<bool(const SceneObject&)>& match) const {
     SceneObject* found = nullptr;
     walkLoaded(
         [&](SceneObject& o) {
-            if (o.name() == name)
+            if (match(o))
                 found = &o;
             return found != nullptr;
         },
@@ -293,16 +290,12 @@ SceneObject* World::find(std::string_view name) const {
     return found;
 }
 
+SceneObject* World::find(std::string_view name) const {
+    return findFirst([name](const SceneObject& o) { return o.name() == name; });
+}
+
 SceneObject* World::findWithTag(std::string_view tag) const {
-    SceneObject* found = nullptr;
-    walkLoaded(
-        [&](SceneObject& o) {
-            if (o.tag() == tag)
-                found = &o;
-            return found != nullptr;
-        },
-        false);
-    return found;
+    return findFirst([tag](const SceneObject& o) { return o.tag() == tag; });
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
@@ -370,259 +363,12 @@ void World::applySceneLoad(int buildIndex) {
     auto pending = std::move(deferredCreate_);
     deferredCreate_.clear();
     std::stable_sort(pending.begin(), pending.end(), [](const Component* a, const Component* b) {
-        return a->executionOrder() < b->executionOrder();
+        return a->orderInFrame() < b->orderInFrame();
     });
     for (Component* c : pending) {
         if (c->alive() && c->owner_->activeInHierarchy())
             create(*c);
     }
-}
-
-// ---------------------------------------------------------------- frame loop
-
-void World::setTimeScale(float scale) {
-    time_.timeScale = std::max(0.0f, scale);
-}
-
-void World::flushPendingHooks() {
-    if (pendingHooked_.empty())
-        return;
-    for (Component* c : pendingHooked_) {
-        auto at = std::upper_bound(hooked_.begin(), hooked_.end(), c,
-                                   [](const Component* a, const Component* b) {
-                                       if (a->order_ != b->order_)
-                                           return a->order_ < b->order_;
-                                       return a->sequence_ < b->sequence_;
-                                   });
-        hooked_.insert(at, c);
-    }
-    pendingHooked_.clear();
-}
-
-template <class Fn>
-void World::forEachHooked(Fn&& fn) {
-    flushPendingHooks();
-    const size_t count = hooked_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = hooked_[i];
-        if (c->started_ && c->enableSent_ && !c->destroying_)
-            fn(*c);
-    }
-}
-
-void World::runFrame(float unscaledFrameTime) {
-    const double scaled = static_cast<double>(unscaledFrameTime) * time_.timeScale;
-    realTime_ += unscaledFrameTime;
-    gameTime_ += scaled;
-    ++time_.frameCount;
-    time_.unscaledFrameTime = unscaledFrameTime;
-    time_.frameTime = static_cast<float>(scaled);
-    time_.realTime = static_cast<float>(realTime_);
-    time_.gameTime = static_cast<float>(gameTime_);
-    time_.timeSinceLevelLoad = static_cast<float>(gameTime_ - levelLoadedAt_);
-
-    for (const auto& s : systems_)
-        s->readInput(*this);
-
-    physicsDebt_ = std::min(physicsDebt_ + scaled, kMaxPhysicsDebt);
-    constexpr double step = Time::kPhysicsStep;
-    while (physicsDebt_ >= step - 1e-9) {
-        physicsDebt_ -= step;
-        forEachHooked([](Component& c) { c.onPhysicsStep(); });
-        for (const auto& s : systems_)
-            s->simulatePhysics(*this, Time::kPhysicsStep);
-    }
-
-    if (!startQueue_.empty()) {
-        auto starting = std::move(startQueue_);
-        startQueue_.clear();
-        std::stable_sort(starting.begin(), starting.end(),
-                         [](const Component* a, const Component* b) {
-                             return a->executionOrder() < b->executionOrder();
-                         });
-        for (Component* c : starting) {
-            if (!c->started_ && c->alive() && c->enableSent_ && !c->destroying_) {
-                c->started_ = true;
-                c->onFirstFrame();
-            }
-        }
-    }
-
-    forEachHooked([](Component& c) { c.onFrame(); });
-
-    for (const auto& s : systems_)
-        s->pollRequests(*this);
-    runDelayedCalls();
-    resumeTasks(false);
-
-    forEachHooked([](Component& c) { c.onAfterFrame(); });
-
-    for (const auto& s : systems_)
-        s->draw(*this);
-
-    resumeTasks(true);
-
-    applyDestroys();
-    if (requestedScene_ >= 0) {
-        const int index = std::exchange(requestedScene_, -1);
-        applySceneLoad(index);
-    }
-    collectGarbage();
-}
-
-void World::runDelayedCalls() {
-    const size_t count = delayedCalls_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (delayedCalls_[i].cancelled || !delayedCalls_[i].owner) {
-            delayedCalls_[i].cancelled = true;
-            continue;
-        }
-        if (gameTime_ + 1e-9 < delayedCalls_[i].due)
-            continue;
-        auto call = delayedCalls_[i].call;  // the list may grow while it runs
-        if (delayedCalls_[i].interval >= 0) {
-            delayedCalls_[i].due += std::max(delayedCalls_[i].interval, 1e-4f);
-        } else {
-            delayedCalls_[i].cancelled = true;
-        }
-        call();
-    }
-    std::erase_if(delayedCalls_, [](const DelayedCall& c) { return c.cancelled; });
-}
-
-uint64_t World::startTask(Component& owner, Task task) {
-    Task::Handle handle = task.release();
-    if (!handle)
-        return 0;
-    const uint64_t id = nextTaskId_++;
-    if (!owner.alive() || !owner.owner_->activeInHierarchy()) {
-        handle.destroy();
-        log::warning("A task cannot start on an inactive or destroyed object: " + owner.name());
-        return 0;
-    }
-    tasks_.push_back(TaskState{id, Ref<Component>(&owner), owner.owner_, handle});
-    resume(tasks_.back());
-    return id;
-}
-
-void World::resume(TaskState& task) {
-    task.running = true;
-    task.handle.resume();
-    task.running = false;
-    if (task.cancelled || task.handle.done()) {
-        task.cancelled = true;
-        return;
-    }
-    const TaskWait& wait = task.handle.promise().wait;
-    task.resumeAt = gameTime_ + wait.seconds;
-    task.resumeFrame = time_.frameCount + 1;
-}
-
-bool World::taskReady(const TaskState& task, bool endOfFrame) const {
-    const TaskWait& wait = task.handle.promise().wait;
-    switch (wait.kind) {
-        case TaskWait::Kind::EndOfFrame:
-            return endOfFrame;
-        case TaskWait::Kind::Frame:
-            return !endOfFrame && time_.frameCount >= task.resumeFrame;
-        case TaskWait::Kind::Seconds:
-            return !endOfFrame && gameTime_ + 1e-9 >= task.resumeAt;
-        case TaskWait::Kind::Condition:
-            return !endOfFrame && (!wait.ready || wait.ready());
-        case TaskWait::Kind::None:
-            return !endOfFrame;
-    }
-    return false;
-}
-
-void World::resumeTasks(bool endOfFrame) {
-    // Tasks started while this runs go at the back and have already run up to their wait.
-    const size_t count = tasks_.size();
-    auto it = tasks_.begin();
-    for (size_t i = 0; i < count && it != tasks_.end(); ++i, ++it) {
-        if (it->cancelled || !it->owner) {
-            it->cancelled = true;
-            continue;
-        }
-        if (taskReady(*it, endOfFrame))
-            resume(*it);
-    }
-    for (auto t = tasks_.begin(); t != tasks_.end();) {
-        if (t->cancelled && !t->running) {
-            t->handle.destroy();
-            t = tasks_.erase(t);
-        } else {
-            ++t;
-        }
-    }
-}
-
-void World::cancelTasksOf(const Component* owner, const SceneObject* object) {
-    for (auto& t : tasks_) {
-        if ((owner && t.owner.get() == owner) || (object && t.object == object))
-            t.cancelled = true;
-    }
-    // Cancelled tasks that are not running are released right away, so their locals go now.
-    for (auto t = tasks_.begin(); t != tasks_.end();) {
-        if (t->cancelled && !t->running) {
-            t->handle.destroy();
-            t = tasks_.erase(t);
-        } else {
-            ++t;
-        }
-    }
-}
-
-void World::applyDestroys() {
-    while (!destroyQueue_.empty()) {
-        auto queue = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        for (const Ref<Object>& ref : queue) {
-            if (Object* o = ref.get())
-                destroyImmediate(*o);
-        }
-    }
-}
-
-void World::collectGarbage() {
-    if (hookedHasDead_) {
-        std::erase_if(hooked_, [](const Component* c) { return !c->alive(); });
-        std::erase_if(pendingHooked_, [](const Component* c) { return !c->alive(); });
-        std::erase_if(startQueue_, [](const Component* c) { return !c->alive(); });
-        std::erase_if(deferredCreate_, [](const Component* c) { return !c->alive(); });
-        std::erase(objects_, nullptr);
-        hookedHasDead_ = false;
-    }
-    deadComponents_.clear();
-    deadObjects_.clear();
-}
-
-// ---------------------------------------------------------------- application
-
-void World::setAppPaused(bool paused) {
-    if (paused == appPaused_)
-        return;
-    appPaused_ = paused;
-    flushPendingHooks();
-    const auto hooked = hooked_;
-    for (Component* c : hooked) {
-        if (c->alive() && c->enableSent_)
-            c->onAppPause(paused);
-    }
-}
-
-void World::quit() {
-    if (quitRequested_)
-        return;
-    quitRequested_ = true;
-    flushPendingHooks();
-    const auto hooked = hooked_;
-    for (Component* c : hooked) {
-        if (c->alive() && c->created_)
-            c->onAppQuit();
-    }
-    for (const auto& s : systems_)
-        s->appQuitting(*this);
 }
 
 // ---------------------------------------------------------------- layers and contacts

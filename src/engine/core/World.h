@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,8 @@ namespace lapline {
 //      physics-step hooks, then the simulation, then trigger and collision hooks;
 //   3. first-frame hooks of components enabled since the last frame;
 //   4. every-frame hooks;
-//   5. delayed calls that are due, then tasks whose wait is over;
+//   5. work posted from other threads, delayed calls that are due, then tasks whose wait
+//      is over;
 //   6. after-every-frame hooks;
 //   7. drawing;
 //   8. tasks waiting for the end of the frame;
@@ -68,6 +70,8 @@ public:
     // "Active" means active in the hierarchy; a disabled component is still found.
     SceneObject* find(std::string_view name) const;  // active objects only
     SceneObject* findWithTag(std::string_view tag) const;
+    // The first active object, depth first, that matches.
+    SceneObject* findFirst(const std::function<bool(const SceneObject&)>& match) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
     template <class T>
     T* findComponent(bool includeInactive = false) const;
@@ -100,6 +104,11 @@ public:
     S& addSystem(Args&&... args);
     template <class S>
     S* system() const;
+
+    // --- threads ---
+    // Safe from any thread: runs on the main thread at step 5 of the next frame, before
+    // delayed calls and tasks. Game code never runs off the main thread otherwise.
+    void postToMainThread(std::function<void()> work);
 
     // --- application ---
     void setAppPaused(bool paused);
@@ -157,11 +166,13 @@ private:
     void flushPendingHooks();
     template <class Fn>
     void forEachHooked(Fn&& fn);
+    void runPosted();
     void runDelayedCalls();
     void resumeTasks(bool endOfFrame);
     void resume(TaskState& task);
     bool taskReady(const TaskState& task, bool endOfFrame) const;
     void cancelTasksOf(const Component* owner, const SceneObject* object);
+    void releaseCancelledTasks();
     uint64_t startTask(Component& owner, Task task);
     void applyDestroys();
     void applySceneLoad(int buildIndex);
@@ -190,6 +201,9 @@ private:
     std::list<TaskState> tasks_;
     uint64_t nextTaskId_ = 1;
     uint64_t nextSequence_ = 1;
+
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
 
     int activeScene_ = -1;
     int requestedScene_ = -1;

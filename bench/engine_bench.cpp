@@ -1,0 +1,69 @@
+// links: lapline_engine_core lapline_engine_prefs
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/prefs/SettingsStore.h"
+
+namespace {
+
+using namespace lapline;
+
+class EmptyFrameHook : public Component {
+protected:
+    void onFrame() override { benchmark::ClobberMemory(); }
+};
+
+// One frame of the whole loop with N components whose every-frame hook does nothing.
+void FrameLoop(benchmark::State& state) {
+    World world;
+    const auto count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i)
+        world.createObject().addComponent<EmptyFrameHook>();
+    world.runFrame(1.0f / 60.0f);
+    for (auto _ : state)
+        world.runFrame(1.0f / 60.0f);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(FrameLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A save of 40 changed keys (ints, floats and strings) to the SQLite store.
+void SaveFortyKeys(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lapline-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    {
+        SettingsStore store(dir / "settings.sqlite");
+        int round = 0;
+        for (auto _ : state) {
+            ++round;
+            for (int k = 0; k < 40; ++k) {
+                const std::string key = "key" + std::to_string(k);
+                switch (k % 3) {
+                    case 0:
+                        store.setInt(key, round * k);
+                        break;
+                    case 1:
+                        store.setFloat(key, static_cast<float>(round) / (k + 1));
+                        break;
+                    default:
+                        store.setString(key, "value " + std::to_string(round));
+                        break;
+                }
+            }
+            if (!store.save())
+                state.SkipWithError("save failed");
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(SaveFortyKeys)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+
+namespace lapline {
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Rotation, PositiveYawTurnsForwardTowardRight) {
+    expectNear(Quat::euler(0, 90, 0) * Vec3::forward(), Vec3::right());
+    EXPECT_NEAR(Quat::lookRotation(Vec3::right()).eulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_NEAR(Quat::lookRotation({-1, 0, 0}).eulerAngles().y, 270.0f, 1e-3f);
+}
+
+TEST(Rotation, EulerRoundTripsInZThenXThenYOrder) {
+    const Vec3 angles{30, 200, 45};
+    const Quat q = Quat::euler(angles);
+    const Quat manual = Quat::angleAxis(200, Vec3::up()) * Quat::angleAxis(30, Vec3::right()) *
+                        Quat::angleAxis(45, Vec3::forward());
+    EXPECT_NEAR(std::fabs(dot(q, manual)), 1.0f, 1e-5f);
+    expectNear(q.eulerAngles(), angles, 1e-3f);
+}
+
+TEST(Hierarchy, ReparentingKeepsWorldPlacement) {
+    World world;
+    Transform& parent = world.createObject("p").transform();
+    parent.setPosition({5, 0, 0});
+    parent.setEulerAngles({0, 90, 0});
+    parent.setLocalScale({2, 2, 2});
+    Transform& child = world.createObject("c").transform();
+    child.setPosition({5, 0, 4});
+    child.setParent(&parent);
+    expectNear(child.position(), {5, 0, 4});
+    expectNear(child.localPosition(), {-2, 0, 0});
+    expectNear(child.lossyScale(), {1, 1, 1});
+    expectNear(parent.inverseTransformPoint(parent.transformPoint({1, 2, 3})), {1, 2, 3});
+    child.setParent(nullptr);
+    expectNear(child.position(), {5, 0, 4});
+}
+
+TEST(Hierarchy, FindByNameAndPathInChildOrder) {
+    World world;
+    Transform& car = world.createObject("car").transform();
+    Transform& body = world.createObject("body").transform();
+    Transform& wheel = world.createObject("wheel").transform();
+    body.setParent(&car);
+    wheel.setParent(&body);
+    EXPECT_EQ(car.find("body"), &body);
+    EXPECT_EQ(car.find("body/wheel"), &wheel);
+    EXPECT_EQ(car.find("wheel"), nullptr);  // not a direct child
+    EXPECT_EQ(car.find("body/tyre"), nullptr);
+}
+
+TEST(Hierarchy, LookAtFacesTheTarget) {
+    World world;
+    Transform& t = world.createObject().transform();
+    t.setPosition({1, 0, 1});
+    t.lookAt(Vec3{1, 0, 11});
+    expectNear(t.forward(), Vec3::forward());
+    t.lookAt(Vec3{-9, 0, 1});
+    expectNear(t.forward(), {-1, 0, 0});
+}
+
+}  // namespace
+}  // namespace lapline
