@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include "race/AICarController.h"
-#include "race/Vehicle.h"
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
