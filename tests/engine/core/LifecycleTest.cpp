@@ -154,5 +154,29 @@ TEST_F(LifecycleTest, ADisableHookDestroyingALaterSiblingDuringDestroy) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"v.disable", "v.destroyed"}));
 }
 
+class QuitButton : public Component {
+public:
+    int frames = 0;
+
+protected:
+    void onFrame() override {
+        ++frames;
+        if (frames == 1) {
+            // A new early component waits for the next frame; quitting must not reorder
+            // the list being run.
+            world().createObject().addComponent<Early>().label = "late-early";
+            world().quit();
+        }
+    }
+};
+
+TEST_F(LifecycleTest, QuittingFromAFrameHookKeepsTheFrameOrder) {
+    auto& first = world.createObject("first").addComponent<QuitButton>();
+    auto& second = world.createObject("second").addComponent<QuitButton>();
+    world.runFrame(0.1f);
+    EXPECT_EQ(first.frames, 1);
+    EXPECT_EQ(second.frames, 1);
+}
+
 }  // namespace
 }  // namespace lapline
