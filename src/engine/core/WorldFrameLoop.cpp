@@ -193,9 +193,9 @@ bool World::taskReady(const TaskState& task, bool endOfFrame) const {
 
 void World::resumeTasks(bool endOfFrame) {
     // Tasks started while this runs go at the back and have already run up to their wait.
-    const size_t count = tasks_.size();
-    auto it = tasks_.begin();
-    for (size_t i = 0; i < count && it != tasks_.end(); ++i, ++it) {
+    // Known by their ids, as tasks released meanwhile change the list's length.
+    const uint64_t firstStartedMeanwhile = nextTaskId_;
+    for (auto it = tasks_.begin(); it != tasks_.end() && it->id < firstStartedMeanwhile; ++it) {
         if (it->cancelled || !it->owner) {
             it->cancelled = true;
             continue;
