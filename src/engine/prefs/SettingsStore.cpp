@@ -24,13 +24,31 @@ std::unique_ptr<SettingsStore>& sharedSlot() {
 }
 
 // Runs SQL without parameters; false with the error on failure.
-bool exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
+bool exec(sqlite3* db, const char* sql, std::string* error = nullptr,
+          int (*onRow)(void*, int, char**, char**) = nullptr, void* rowData = nullptr) {
     char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    const int rc = sqlite3_exec(db, sql, onRow, rowData, &message);
     if (rc != SQLITE_OK && error)
         *error = message ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
     return rc == SQLITE_OK;
+}
+
+// The check reports damage as result rows, not as an error: anything but "ok" fails.
+bool quickCheck(sqlite3* db, std::string* error) {
+    std::string result;
+    auto firstRow = [](void* out, int columns, char** values, char**) {
+        auto& text = *static_cast<std::string*>(out);
+        if (text.empty() && columns > 0)
+            text = values[0] ? values[0] : "";
+        return 0;
+    };
+    if (!exec(db, "PRAGMA quick_check", error, firstRow, &result))
+        return false;
+    if (result == "ok")
+        return true;
+    *error = "damaged: " + result;
+    return false;
 }
 
 class Statement {
@@ -103,7 +121,7 @@ bool SettingsStore::open() {
                          " type INTEGER NOT NULL,"
                          " value NOT NULL)",
                          &error) &&
-                    exec(db_, "PRAGMA quick_check", &error);
+                    quickCheck(db_, &error);
     if (!ok) {
         log::error("Settings store " + file_.string() + ": " + error);
         sqlite3_close(db_);
