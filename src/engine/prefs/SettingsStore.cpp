@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <system_error>
 
@@ -150,7 +151,11 @@ void SettingsStore::load() {
                 values_[key] = static_cast<std::int32_t>(sqlite3_column_int(select.get(), 2));
                 break;
             case kFloat:
-                values_[key] = static_cast<float>(sqlite3_column_double(select.get(), 2));
+                if (sqlite3_column_type(select.get(), 2) == SQLITE_TEXT) {
+                    values_[key] = std::nanf("");  // the one float SQLite stores as text
+                } else {
+                    values_[key] = static_cast<float>(sqlite3_column_double(select.get(), 2));
+                }
                 break;
             case kString: {
                 const auto* text =
@@ -291,7 +296,12 @@ bool SettingsStore::save() {
                 if (const auto* i = std::get_if<std::int32_t>(&v)) {
                     sqlite3_bind_int(s, 3, *i);
                 } else if (const auto* f = std::get_if<float>(&v)) {
-                    sqlite3_bind_double(s, 3, *f);
+                    // SQLite turns a NaN into NULL, which the table refuses.
+                    if (std::isnan(*f)) {
+                        sqlite3_bind_text(s, 3, "NaN", 3, SQLITE_STATIC);
+                    } else {
+                        sqlite3_bind_double(s, 3, *f);
+                    }
                 } else {
                     const auto& str = std::get<std::string>(v);
                     sqlite3_bind_text(s, 3, str.c_str(), static_cast<int>(str.size()),

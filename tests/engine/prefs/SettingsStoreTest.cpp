@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -113,6 +114,20 @@ TEST(SettingsStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
                             line.text.find("moved aside") != std::string::npos);
     }
     EXPECT_TRUE(logged);
+}
+
+TEST(SettingsStore, ANotANumberFloatIsSavedAndDoesNotBlockOtherKeys) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "s.sqlite";
+    {
+        SettingsStore store(file);
+        store.setFloat("ratio", std::nanf(""));
+        store.setInt("scores", 10);
+        EXPECT_TRUE(store.save());
+    }
+    SettingsStore store(file);
+    EXPECT_EQ(store.getInt("scores"), 10);
+    EXPECT_TRUE(std::isnan(store.getFloat("ratio", 1.0f)));
 }
 
 TEST(SettingsStore, AFileThatOpensButFailsItsCheckIsMovedAside) {
