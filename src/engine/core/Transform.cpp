@@ -7,6 +7,16 @@
 
 namespace lapline {
 
+namespace {
+// One count for all transforms, so a transform's version never repeats an earlier reading,
+// even after it moves under a parent that has changed less often.
+uint64_t g_placementChanges = 0;
+}  // namespace
+
+void Transform::changed() {
+    version_ = ++g_placementChanges;
+}
+
 Transform::Transform(const Transform& other)
     : Component(other),
       localPosition_(other.localPosition_),
@@ -174,7 +184,7 @@ Transform* Transform::find(std::string_view path) const {
 }
 
 uint64_t Transform::version() const {
-    return parent_ ? version_ + parent_->version() : version_;
+    return parent_ ? std::max(version_, parent_->version()) : version_;
 }
 
 }  // namespace lapline

@@ -76,7 +76,7 @@ public:
 private:
     friend class World;
     friend class SceneObject;
-    void changed() { ++version_; }
+    void changed();
 
     Vec3 localPosition_;
     Quat localRotation_;

@@ -12,6 +12,16 @@ namespace {
 
 World* g_current = nullptr;
 
+// Hooks may add or destroy components of the object whose hooks are running, so hooks are
+// run from a fixed list. Destroyed components stay in memory until the end of the frame.
+std::vector<Component*> componentsOf(const SceneObject& object) {
+    std::vector<Component*> list;
+    list.reserve(object.components().size());
+    for (const auto& c : object.components())
+        list.push_back(c.get());
+    return list;
+}
+
 }  // namespace
 
 World::World() : previous_(g_current) {
@@ -124,8 +134,8 @@ SceneObject& World::instantiate(const SceneObject& original, Transform* parent) 
         root.transform().setParent(parent, false);
     // Hooks of the copies run now, top down, as if each component had just been added.
     for (SceneObject* copy : copies) {
-        for (const auto& c : copy->components_) {
-            if (c.get() != copy->transform_)
+        for (Component* c : componentsOf(*copy)) {
+            if (c != copy->transform_ && !c->created_)
                 componentAttached(*c);
         }
     }
@@ -161,15 +171,17 @@ void World::destroyObjectNow(SceneObject& object) {
     if (object.destroying_)
         return;
     object.destroying_ = true;
-    for (const auto& c : object.components_)
+    const std::vector<Component*> components = componentsOf(object);
+    for (Component* c : components)
         disable(*c);
     cancelTasksOf(nullptr, &object);
     for (Transform* child : std::vector<Transform*>(object.transform().children())) {
         destroyObjectNow(child->sceneObject());
     }
-    for (const auto& c : object.components_) {
+    for (Component* c : components) {
+        const bool alreadyDestroying = c->destroying_;
         c->destroying_ = true;
-        if (c->created_ && c->alive())
+        if (!alreadyDestroying && c->created_ && c->alive())
             c->onDestroyed();
     }
     for (const auto& c : object.components_)
@@ -214,7 +226,8 @@ void World::destroyComponentNow(Component& component) {
 // ---------------------------------------------------------------- lifecycle
 
 void World::componentAttached(Component& component) {
-    if (!component.owner_->activeInHierarchy())
+    // A component added to an object being destroyed dies with it unseen.
+    if (!component.owner_->activeInHierarchy() || component.owner_->destroying_)
         return;
     if (loading_) {
         deferredCreate_.push_back(&component);
@@ -224,9 +237,10 @@ void World::componentAttached(Component& component) {
 }
 
 void World::objectActivated(SceneObject& object) {
-    const size_t count = object.components_.size();  // hooks may add components
-    for (size_t i = 1; i < count && i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
+    for (Component* component : componentsOf(object)) {
+        Component& c = *component;
+        if (&c == object.transform_)
+            continue;
         if (!c.created_) {
             if (loading_) {
                 deferredCreate_.push_back(&c);
@@ -242,7 +256,7 @@ void World::objectActivated(SceneObject& object) {
 }
 
 void World::objectDeactivated(SceneObject& object) {
-    for (const auto& c : object.components_)
+    for (Component* c : componentsOf(object))
         disable(*c);
     cancelTasksOf(nullptr, &object);
 }
@@ -396,9 +410,8 @@ void World::setLayerName(int index, std::string name) {
 void World::dispatchContact(SceneObject& receiver, ContactEvent event, const Contact& contact) {
     if (!receiver.alive() || !receiver.activeInHierarchy())
         return;
-    const size_t count = receiver.components_.size();
-    for (size_t i = 1; i < count && i < receiver.components_.size(); ++i) {
-        Component& c = *receiver.components_[i];
+    for (Component* component : componentsOf(receiver)) {
+        Component& c = *component;
         if (!c.created_ || !c.enableSent_ || c.destroying_)
             continue;
         switch (event) {

@@ -163,7 +163,9 @@ private:
     void detachRoot(SceneObject& object);
     void addRoot(SceneObject& object);
 
+    static bool runsBefore(const Component* a, const Component* b);
     void flushPendingHooks();
+    std::vector<Component*> hookedInOrder() const;
     template <class Fn>
     void forEachHooked(Fn&& fn);
     void runPosted();

@@ -17,19 +17,26 @@ void World::setTimeScale(float scale) {
     time_.timeScale = std::max(0.0f, scale);
 }
 
+bool World::runsBefore(const Component* a, const Component* b) {
+    if (a->order_ != b->order_)
+        return a->order_ < b->order_;
+    return a->sequence_ < b->sequence_;
+}
+
 void World::flushPendingHooks() {
     if (pendingHooked_.empty())
         return;
-    for (Component* c : pendingHooked_) {
-        auto at = std::upper_bound(hooked_.begin(), hooked_.end(), c,
-                                   [](const Component* a, const Component* b) {
-                                       if (a->order_ != b->order_)
-                                           return a->order_ < b->order_;
-                                       return a->sequence_ < b->sequence_;
-                                   });
-        hooked_.insert(at, c);
-    }
+    for (Component* c : pendingHooked_)
+        hooked_.insert(std::upper_bound(hooked_.begin(), hooked_.end(), c, runsBefore), c);
     pendingHooked_.clear();
+}
+
+std::vector<Component*> World::hookedInOrder() const {
+    // The hook list itself stays as it is: this may run from a hook while it is iterated.
+    std::vector<Component*> all = hooked_;
+    for (Component* c : pendingHooked_)
+        all.insert(std::upper_bound(all.begin(), all.end(), c, runsBefore), c);
+    return all;
 }
 
 template <class Fn>
@@ -186,9 +193,9 @@ bool World::taskReady(const TaskState& task, bool endOfFrame) const {
 
 void World::resumeTasks(bool endOfFrame) {
     // Tasks started while this runs go at the back and have already run up to their wait.
-    const size_t count = tasks_.size();
-    auto it = tasks_.begin();
-    for (size_t i = 0; i < count && it != tasks_.end(); ++i, ++it) {
+    // Known by their ids, as tasks released meanwhile change the list's length.
+    const uint64_t firstStartedMeanwhile = nextTaskId_;
+    for (auto it = tasks_.begin(); it != tasks_.end() && it->id < firstStartedMeanwhile; ++it) {
         if (it->cancelled || !it->owner) {
             it->cancelled = true;
             continue;
@@ -249,9 +256,7 @@ void World::setAppPaused(bool paused) {
     if (paused == appPaused_)
         return;
     appPaused_ = paused;
-    flushPendingHooks();
-    const auto hooked = hooked_;
-    for (Component* c : hooked) {
+    for (Component* c : hookedInOrder()) {
         if (c->alive() && c->enableSent_)
             c->onAppPause(paused);
     }
@@ -261,9 +266,7 @@ void World::quit() {
     if (quitRequested_)
         return;
     quitRequested_ = true;
-    flushPendingHooks();
-    const auto hooked = hooked_;
-    for (Component* c : hooked) {
+    for (Component* c : hookedInOrder()) {
         if (c->alive() && c->created_)
             c->onAppQuit();
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <system_error>
 
@@ -24,13 +25,31 @@ std::unique_ptr<SettingsStore>& sharedSlot() {
 }
 
 // Runs SQL without parameters; false with the error on failure.
-bool exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
+bool exec(sqlite3* db, const char* sql, std::string* error = nullptr,
+          int (*onRow)(void*, int, char**, char**) = nullptr, void* rowData = nullptr) {
     char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    const int rc = sqlite3_exec(db, sql, onRow, rowData, &message);
     if (rc != SQLITE_OK && error)
         *error = message ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
     return rc == SQLITE_OK;
+}
+
+// The check reports damage as result rows, not as an error: anything but "ok" fails.
+bool quickCheck(sqlite3* db, std::string* error) {
+    std::string result;
+    auto firstRow = [](void* out, int columns, char** values, char**) {
+        auto& text = *static_cast<std::string*>(out);
+        if (text.empty() && columns > 0)
+            text = values[0] ? values[0] : "";
+        return 0;
+    };
+    if (!exec(db, "PRAGMA quick_check", error, firstRow, &result))
+        return false;
+    if (result == "ok")
+        return true;
+    *error = "damaged: " + result;
+    return false;
 }
 
 class Statement {
@@ -103,7 +122,7 @@ bool SettingsStore::open() {
                          " type INTEGER NOT NULL,"
                          " value NOT NULL)",
                          &error) &&
-                    exec(db_, "PRAGMA quick_check", &error);
+                    quickCheck(db_, &error);
     if (!ok) {
         log::error("Settings store " + file_.string() + ": " + error);
         sqlite3_close(db_);
@@ -132,7 +151,11 @@ void SettingsStore::load() {
                 values_[key] = static_cast<std::int32_t>(sqlite3_column_int(select.get(), 2));
                 break;
             case kFloat:
-                values_[key] = static_cast<float>(sqlite3_column_double(select.get(), 2));
+                if (sqlite3_column_type(select.get(), 2) == SQLITE_TEXT) {
+                    values_[key] = std::nanf("");  // the one float SQLite stores as text
+                } else {
+                    values_[key] = static_cast<float>(sqlite3_column_double(select.get(), 2));
+                }
                 break;
             case kString: {
                 const auto* text =
@@ -273,7 +296,12 @@ bool SettingsStore::save() {
                 if (const auto* i = std::get_if<std::int32_t>(&v)) {
                     sqlite3_bind_int(s, 3, *i);
                 } else if (const auto* f = std::get_if<float>(&v)) {
-                    sqlite3_bind_double(s, 3, *f);
+                    // SQLite turns a NaN into NULL, which the table refuses.
+                    if (std::isnan(*f)) {
+                        sqlite3_bind_text(s, 3, "NaN", 3, SQLITE_STATIC);
+                    } else {
+                        sqlite3_bind_double(s, 3, *f);
+                    }
                 } else {
                     const auto& str = std::get<std::string>(v);
                     sqlite3_bind_text(s, 3, str.c_str(), static_cast<int>(str.size()),

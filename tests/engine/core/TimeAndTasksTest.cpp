@@ -128,3 +128,34 @@ TEST(MainThreadQueue, WorkPostedFromAnotherThreadRunsInTheNextFrameOnTheMainThre
 
 }  // namespace
 }  // namespace lapline
+
+namespace lapline {
+namespace {
+
+TEST(Tasks, ATaskStartedWhileTasksResumeWaitsForTheNextPass) {
+    World world;
+    auto& x = world.createObject("x").addComponent<Counter>();
+    SceneObject& y = world.createObject("y");
+    auto& cy = y.addComponent<Counter>();
+    std::vector<std::string> log;
+    auto started = [&]() -> Task {
+        log.push_back("started");
+        co_await waitUntil([] { return true; });
+        log.push_back("resumed");
+    };
+    auto starter = [&]() -> Task {
+        co_await waitFrame();
+        world.destroyImmediate(y);  // releases y's task, which comes later in the list
+        x.startTask(started());
+    };
+    auto sleeper = []() -> Task { co_await waitSeconds(100); };
+    x.startTask(starter());
+    cy.startTask(sleeper());
+    world.runFrame(kFrame);
+    EXPECT_EQ(log, std::vector<std::string>{"started"});
+    world.runFrame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"started", "resumed"}));
+}
+
+}  // namespace
+}  // namespace lapline

@@ -56,6 +56,24 @@ TEST(Hierarchy, FindByNameAndPathInChildOrder) {
     EXPECT_EQ(car.find("body/tyre"), nullptr);
 }
 
+TEST(Hierarchy, VersionMovesOnWhenReparentedUnderALessChangedParent) {
+    World world;
+    Transform& a = world.createObject("a").transform();
+    Transform& b = world.createObject("b").transform();
+    Transform& child = world.createObject("child").transform();
+    for (int i = 0; i < 5; ++i)
+        a.setLocalPosition({static_cast<float>(i), 0, 0});
+    for (int i = 0; i < 4; ++i)
+        b.setLocalPosition({0, static_cast<float>(i), 0});
+    child.setParent(&a, false);
+    const uint64_t underA = child.version();
+    child.setParent(&b, false);
+    EXPECT_GT(child.version(), underA);
+    const uint64_t underB = child.version();
+    b.setLocalPosition({0, 9, 0});
+    EXPECT_GT(child.version(), underB);
+}
+
 TEST(Hierarchy, LookAtFacesTheTarget) {
     World world;
     Transform& t = world.createObject().transform();

@@ -4,6 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -110,6 +114,62 @@ TEST(SettingsStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
                             line.text.find("moved aside") != std::string::npos);
     }
     EXPECT_TRUE(logged);
+}
+
+TEST(SettingsStore, ANotANumberFloatIsSavedAndDoesNotBlockOtherKeys) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "s.sqlite";
+    {
+        SettingsStore store(file);
+        store.setFloat("ratio", std::nanf(""));
+        store.setInt("scores", 10);
+        EXPECT_TRUE(store.save());
+    }
+    SettingsStore store(file);
+    EXPECT_EQ(store.getInt("scores"), 10);
+    EXPECT_TRUE(std::isnan(store.getFloat("ratio", 1.0f)));
+}
+
+TEST(SettingsStore, AFileThatOpensButFailsItsCheckIsMovedAside) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "settings.sqlite";
+    {
+        SettingsStore store(file);
+        for (int i = 0; i < 300; ++i)
+            store.setString("key" + std::to_string(i), std::string(100, 'v'));
+        ASSERT_TRUE(store.save());
+    }
+    // Damage the key index only: the rows still read, but no write can succeed.
+    int page = 0, pageSize = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
+                           "sqlite_master WHERE type = 'index'",
+                           -1, &stmt, nullptr);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        page = sqlite3_column_int(stmt, 0);
+        pageSize = sqlite3_column_int(stmt, 1);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    {
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(page - 1) * pageSize + 8);
+        const std::string garbage(static_cast<size_t>(pageSize) - 8, '\x5a');
+        out.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    LogCapture log;
+    SettingsStore store(file);
+    const auto lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const LogLine& l) {
+        return l.level == LogLevel::Error && l.text.find("moved aside") != std::string::npos;
+    }));
+    EXPECT_FALSE(store.hasKey("key1"));
+    store.setInt("scores", 5);
+    EXPECT_TRUE(store.save());
 }
 
 }  // namespace
