@@ -360,8 +360,7 @@ void World::applySceneLoad(int buildIndex) {
                    " couldn't be loaded because it has not been added to the scene registry");
         return;
     }
-    for (const auto& s : systems_)
-        s->sceneUnloading(*this);
+    forEachSystem([&](EngineSystem& s) { s.sceneUnloading(*this); });
     for (SceneObject* root : std::vector<SceneObject*>(roots_)) {
         if (root->alive() && !root->persistent())
             destroyObjectNow(*root);

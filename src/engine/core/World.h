@@ -182,6 +182,12 @@ private:
 
     template <class Fn>
     void walkLoaded(Fn&& fn, bool includeInactive) const;
+    // By index: a system may add another while the frame calls them.
+    template <class Fn>
+    void forEachSystem(Fn&& fn) {
+        for (size_t i = 0; i < systems_.size(); ++i)
+            fn(*systems_[i]);
+    }
 
     SceneRegistry scenes_;
     Time time_;

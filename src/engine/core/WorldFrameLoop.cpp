@@ -61,16 +61,14 @@ void World::runFrame(float unscaledFrameTime) {
     time_.gameTime = static_cast<float>(gameTime_);
     time_.timeSinceLevelLoad = static_cast<float>(gameTime_ - levelLoadedAt_);
 
-    for (const auto& s : systems_)
-        s->readInput(*this);
+    forEachSystem([&](EngineSystem& s) { s.readInput(*this); });
 
     physicsDebt_ = std::min(physicsDebt_ + scaled, kMaxPhysicsDebt);
     constexpr double step = Time::kPhysicsStep;
     while (physicsDebt_ >= step - 1e-9) {
         physicsDebt_ -= step;
         forEachHooked([](Component& c) { c.onPhysicsStep(); });
-        for (const auto& s : systems_)
-            s->simulatePhysics(*this, Time::kPhysicsStep);
+        forEachSystem([&](EngineSystem& s) { s.simulatePhysics(*this, Time::kPhysicsStep); });
     }
 
     if (!startQueue_.empty()) {
@@ -90,16 +88,14 @@ void World::runFrame(float unscaledFrameTime) {
 
     forEachHooked([](Component& c) { c.onFrame(); });
 
-    for (const auto& s : systems_)
-        s->pollRequests(*this);
+    forEachSystem([&](EngineSystem& s) { s.pollRequests(*this); });
     runPosted();
     runDelayedCalls();
     resumeTasks(false);
 
     forEachHooked([](Component& c) { c.onAfterFrame(); });
 
-    for (const auto& s : systems_)
-        s->draw(*this);
+    forEachSystem([&](EngineSystem& s) { s.draw(*this); });
 
     resumeTasks(true);
 
@@ -270,8 +266,7 @@ void World::quit() {
         if (c->alive() && c->created_)
             c->onAppQuit();
     }
-    for (const auto& s : systems_)
-        s->appQuitting(*this);
+    forEachSystem([&](EngineSystem& s) { s.appQuitting(*this); });
 }
 
 }  // namespace lapline

@@ -159,3 +159,30 @@ TEST(Tasks, ATaskStartedWhileTasksResumeWaitsForTheNextPass) {
 
 }  // namespace
 }  // namespace lapline
+
+namespace lapline {
+namespace {
+
+struct CountingSystem : EngineSystem {
+    int reads = 0;
+    void readInput(World&) override { ++reads; }
+};
+
+struct AddsASystemWhileReadingInput : EngineSystem {
+    void readInput(World& world) override {
+        if (!world.system<CountingSystem>())
+            world.addSystem<CountingSystem>();
+    }
+};
+
+TEST(EngineSystems, OneMayBeAddedWhileTheFrameCallsThem) {
+    World world;
+    world.addSystem<AddsASystemWhileReadingInput>();
+    world.runFrame(kFrame);
+    world.runFrame(kFrame);
+    ASSERT_NE(world.system<CountingSystem>(), nullptr);
+    EXPECT_EQ(world.system<CountingSystem>()->reads, 2);
+}
+
+}  // namespace
+}  // namespace lapline
