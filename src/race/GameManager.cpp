@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
@@ -9,6 +10,7 @@
 #include "race/RaceEndMenu.h"
 #include "race/RaceServices.h"
 #include "race/Vehicle.h"
+#include "sdk/singletons/Constants.h"
 
 namespace lapline {
 
@@ -168,7 +170,8 @@ void GameManager::evaluateFinish() {
     }
     prefs::save();
     setActive(secondaryCanvas, true);
-    RaceServices::event("LevelComplete", num(level), "None", 0, {});
+    if (auto* analytics = TovarnSDKSlim::AnalyticsManager::Instance())
+        analytics->LogEvent("LevelComplete", num(level), TovarnSDKSlim::Constants::k_None, 0, {});
     if (prefs::getInt("LevelComplete", 1) < level)
         prefs::setInt("LevelComplete", level);
 }

@@ -3,6 +3,5 @@
 namespace lapline {
 
 std::function<void()> RaceServices::showInterstitial;
-RaceServices::LogEventFn RaceServices::logEvent;
 
 }  // namespace lapline

@@ -58,6 +58,7 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
     input.setSource(std::make_shared<Autopilot>(world, prefs::getInt("ControlSettings", 0)));
     scene_physics::ensurePhysics(world);
     registerScenes(world, levels, options.setup);
+    world.loadSceneNow(0);  // as at launch: the process-wide managers come from the start scene
     world.loadSceneNow(options.level + 1);
 
     const LevelData& level = levels.at(options.level);

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <string>
 
+#include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -229,7 +230,13 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
 }
 
 void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup) {
-    world.scenes().add(0, "Start", [](World& w) { make(w, "Start"); });
+    world.scenes().add(0, "Start", [](World& w) {
+        make(w, "Start");
+        // The managers that live for the whole process start here.
+        make(w, "AnalyticsManager")
+            .addComponent<TovarnSDKSlim::AnalyticsManager>()
+            .DontDestroyLoad = true;
+    });
     world.scenes().add(1, "MainMenu", [](World& w) { make(w, "MainMenu"); });
     for (const auto& [number, data] : levels) {
         auto level = std::make_shared<const LevelData>(data);

@@ -19,6 +19,7 @@
 #include "race/RaceServices.h"
 #include "race/RaceTie.h"
 #include "race/Vehicle.h"
+#include "services/analytics/AnalyticsClients.h"
 
 namespace lapline::test {
 
@@ -33,7 +34,15 @@ public:
     int nodes = 5;
     int opponents = 2;
     int laps = 1;
-    std::vector<std::string> events;
+    // The design events the analytics manager passed on for the race.
+    std::vector<std::string> events() const {
+        std::vector<std::string> ids;
+        for (const auto& call : services::analyticsLog().calls("GameAnalytics")) {
+            if (call.call == "newDesignEvent")
+                ids.push_back(call.arguments.value("eventId", ""));
+        }
+        return ids;
+    }
 
     World world;
     GameManager* gm = nullptr;
@@ -53,16 +62,10 @@ public:
         GameManager::poinTs = 0;
         installRaceTie();
         RaceServices::showInterstitial = nullptr;
-        RaceServices::logEvent = [this](const std::string& category, const std::string& action,
-                                        const std::string& label, std::int32_t value,
-                                        const RaceServices::Parameters& parameters) {
-            events.push_back(category + "|" + action + "|" + label + "|" + std::to_string(value) +
-                             "|" + std::to_string(parameters.size()));
-        };
+        services::resetAnalyticsClients();
         world.scenes().add(1, "MainMenu", [](World& w) { w.createObject("Menu"); });
     }
     void TearDown() override {
-        RaceServices::logEvent = nullptr;
         RaceServices::showInterstitial = nullptr;
         CarController::startUpHook = nullptr;
         CarController::recoveryHook = nullptr;

@@ -136,12 +136,13 @@ TEST_P(FinishEvaluationTest, RewardsAndProgress) {
     EXPECT_FALSE(controls->activeSelf());
     EXPECT_FALSE(lapsLabel->sceneObject().activeSelf());
     EXPECT_FALSE(timeLabel->sceneObject().activeSelf());
-    EXPECT_EQ(events, std::vector<std::string>{"LevelComplete|2|None|0|0"});
+    EXPECT_EQ(events(), std::vector<std::string>{"LevelComplete:2:None"});
+    EXPECT_TRUE(log.contains("Analytics.LogEvent: LevelComplete 2 None 0 FirebaseParams: 0"));
     EXPECT_EQ(log.contains("stats.currentPositionInList 2"), c.opponentsAhead == 1);
 
     frame();
     EXPECT_EQ(endCash->text(), std::to_string(c.coinsAfter));
-    EXPECT_EQ(events.size(), 1u) << "the finish is evaluated once";
+    EXPECT_EQ(events().size(), 1u) << "the finish is evaluated once";
     EXPECT_EQ(prefs::getInt("scores", 0), c.coinsAfter);
 }
 
