@@ -26,16 +26,6 @@ namespace ExceptionExtensions {
 namespace dump {
 
 template <class T>
-struct IsList : std::false_type {};
-template <class E, class A>
-struct IsList<std::vector<E, A>> : std::true_type {};
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class E>
-struct IsOptional<std::optional<E>> : std::true_type {};
-
-template <class T>
 concept Streamable = requires(std::ostream& out, const T& value) {
     out << value;
 };
@@ -60,9 +50,9 @@ std::string memberText(const T& value) {
     } else if constexpr (std::same_as<T, lapline::Color>) {
         return "RGBA(" + VT::format(value.r) + ", " + VT::format(value.g) + ", " +
                VT::format(value.b) + ", " + VT::format(value.a) + ")";
-    } else if constexpr (IsOptional<T>::value) {
+    } else if constexpr (Serialization::IsOptional<T>::value) {
         return value ? memberText(*value) : std::string("null");
-    } else if constexpr (IsList<T>::value) {
+    } else if constexpr (Serialization::IsList<T>::value) {
         return "[" + std::to_string(value.size()) + (value.size() == 1 ? " item]" : " items]");
     } else if constexpr (Serialization::Record<T>) {
         return Serialization::recordName<T>() + " {...}";

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <concepts>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/TypeName.h"
 
@@ -23,6 +26,17 @@
 // The XML element of a record is named after its class (without namespace), or after
 // `static constexpr std::string_view serialName` when the record declares one.
 namespace Serialization {
+
+// Value kinds the record forms treat apart.
+template <class T>
+struct IsList : std::false_type {};
+template <class E, class A>
+struct IsList<std::vector<E, A>> : std::true_type {};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class E>
+struct IsOptional<std::optional<E>> : std::true_type {};
 
 template <class Owner, class Value>
 struct Member {

@@ -25,16 +25,6 @@
 namespace Serialization::XmlCodec {
 
 template <class T>
-struct IsList : std::false_type {};
-template <class E, class A>
-struct IsList<std::vector<E, A>> : std::true_type {};
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class E>
-struct IsOptional<std::optional<E>> : std::true_type {};
-
-template <class T>
 std::string itemName();
 template <class T>
 void writeValue(const XmlNode& node, const T& value);
