@@ -70,8 +70,9 @@ bool inside(const btVector3& p, const btVector3& min, const btVector3& max) {
            p.y() <= max.y() && p.z() <= max.z();
 }
 
-// How far the wheels may travel before a kept gathering is redone: a few steps at top speed.
-constexpr btScalar kKeepPad = 3;
+// How far the wheels may travel before a kept gathering is redone: about ten steps at top
+// speed.
+constexpr btScalar kKeepPad = 5;
 
 bool overlaps(const btVector3& minA, const btVector3& maxA, const btVector3& minB,
               const btVector3& maxB) {
