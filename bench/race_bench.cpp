@@ -11,6 +11,7 @@
 
 #include "engine/core/World.h"
 #include "engine/files/Folders.h"
+#include "engine/physics/MeshPieces.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/vehicle/CarSettings.h"
@@ -59,6 +60,7 @@ void BM_Race3Laps12Cars(benchmark::State& state) {
             state.SkipWithError("the race did not finish");
     }
     state.counters["x_realtime"] = simulated / cpu;
+    state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_Race3Laps12Cars)
@@ -68,10 +70,10 @@ BENCHMARK(BM_Race3Laps12Cars)
 
 // The whole game against the same Bullet world alone, per physics step. The whole game is
 // level 1's race scene run one physics step a frame (engine, race logic, physics). Bullet
-// alone is a plain Bullet world built from the same level file: its ground, fences and dead
-// zone as triangle meshes and boxes, twelve raycast vehicles with the same settings and wheel
-// raycaster, steered toward the waypoints by a few lines of plain code. Both race for
-// kWarmUpSteps first, then each measured iteration is one step.
+// alone is a plain Bullet world built the same way from the same level file: its ground,
+// fences and dead zone as triangle meshes in pieces and boxes, twelve raycast vehicles with the
+// same settings and wheel raycaster, steered toward the waypoints by a few lines of plain code.
+// Both race for kWarmUpSteps first, then each measured iteration is one step.
 constexpr int kWarmUpSteps = 400;
 
 void BM_WholeGameStep(benchmark::State& state) {
@@ -108,6 +110,7 @@ struct BulletAlone {
     std::vector<std::unique_ptr<WheelRaycaster>> raycasters;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
     std::vector<size_t> targets;
+    const uint64_t trackVersion = 0;  // the track never changes
     const LevelData& level;
     CarSettings settings;
 
@@ -125,16 +128,25 @@ struct BulletAlone {
         staticShapes.push_back(std::move(shape));
     }
 
+    // In pieces, as the physics system builds a large mesh.
     void addMesh(const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& triangles) {
-        auto mesh = std::make_unique<btTriangleMesh>();
+        std::vector<Vec3> centres;
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+            centres.push_back(
+                (vertices[triangles[i]] + vertices[triangles[i + 1]] + vertices[triangles[i + 2]]) /
+                3.0f);
         auto v = [&](std::uint32_t k) {
             return btVector3(vertices[k].x, vertices[k].y, vertices[k].z);
         };
-        for (size_t i = 0; i + 2 < triangles.size(); i += 3)
-            mesh->addTriangle(v(triangles[i]), v(triangles[i + 1]), v(triangles[i + 2]));
-        addStatic(std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true),
-                  btTransform::getIdentity());
-        meshes.push_back(std::move(mesh));
+        for (const auto& piece : groupByCell(centres)) {
+            auto mesh = std::make_unique<btTriangleMesh>();
+            for (size_t t : piece)
+                mesh->addTriangle(v(triangles[3 * t]), v(triangles[3 * t + 1]),
+                                  v(triangles[3 * t + 2]));
+            addStatic(std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true),
+                      btTransform::getIdentity());
+            meshes.push_back(std::move(mesh));
+        }
     }
 
     explicit BulletAlone(const LevelData& l)
@@ -142,6 +154,7 @@ struct BulletAlone {
                                settings.chassisSize.z / 2)),
           level(l) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        broadphase.setVelocityPrediction(1);
         for (const auto& part : level.ground)
             addMesh(part.vertices, part.triangles);
         for (const auto& fence : level.fences) {
@@ -192,7 +205,8 @@ struct BulletAlone {
             tuning.m_maxSuspensionTravelCm = s.suspensionTravel * 100;
             tuning.m_frictionSlip = s.grip;
             tuning.m_maxSuspensionForce = s.mass * 9.81f * 2;
-            raycasters.push_back(std::make_unique<WheelRaycaster>(track, kAllLayers));
+            raycasters.push_back(
+                std::make_unique<WheelRaycaster>(track, kAllLayers, &trackVersion));
             auto vehicle =
                 std::make_unique<btRaycastVehicle>(tuning, body.get(), raycasters.back().get());
             vehicle->setCoordinateSystem(0, 1, 2);

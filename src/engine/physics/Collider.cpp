@@ -1,10 +1,12 @@
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/MeshPieces.h"
 #include "engine/physics/PhysicsImpl.h"
 
 namespace lapline {
@@ -79,7 +81,7 @@ ColliderShape BoxCollider::buildShape(Vec3 scale) const {
     auto box = std::make_unique<btBoxShape>(bullet::toBt(half));
     // The box keeps its outer size when its margin changes.
     fitMargin(*box, std::min({half.x, half.y, half.z}));
-    return {std::move(box), nullptr};
+    return {std::move(box), nullptr, {}};
 }
 
 void SphereCollider::setRadius(float radius) {
@@ -89,7 +91,7 @@ void SphereCollider::setRadius(float radius) {
 
 ColliderShape SphereCollider::buildShape(Vec3 scale) const {
     const float r = radius_ * std::max({scale.x, scale.y, scale.z});
-    return {std::make_unique<btSphereShape>(std::max(r, 0.001f)), nullptr};
+    return {std::make_unique<btSphereShape>(std::max(r, 0.001f)), nullptr, {}};
 }
 
 void CapsuleCollider::setRadius(float radius) {
@@ -104,11 +106,11 @@ void CapsuleCollider::setHeight(float height) {
 ColliderShape CapsuleCollider::buildShape(Vec3 scale) const {
     const float r = std::max(radius_ * std::max(scale.x, scale.z), 0.001f);
     const float h = std::max(height_ * scale.y - 2 * r, 0.0f);
-    return {std::make_unique<btCapsuleShape>(r, h), nullptr};
+    return {std::make_unique<btCapsuleShape>(r, h), nullptr, {}};
 }
 
 ColliderShape PlaneCollider::buildShape(Vec3) const {
-    return {std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0), nullptr};
+    return {std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0), nullptr, {}};
 }
 
 void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices) {
@@ -119,18 +121,20 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<uint32_t> ind
 ColliderShape MeshCollider::buildShape(Vec3 scale) const {
     if (!mesh_)
         return {};
-    auto triangles = std::make_unique<btTriangleMesh>(true, false);
     const auto& v = mesh_->vertices;
     const auto& idx = mesh_->indices;
+    std::vector<std::array<btVector3, 3>> triangles;
+    std::vector<Vec3> centres;
     size_t bad = 0;
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
         if (idx[i] >= v.size() || idx[i + 1] >= v.size() || idx[i + 2] >= v.size()) {
             ++bad;
             continue;
         }
-        triangles->addTriangle(bullet::toBt(scaled(v[idx[i]], scale)),
-                               bullet::toBt(scaled(v[idx[i + 1]], scale)),
-                               bullet::toBt(scaled(v[idx[i + 2]], scale)), false);
+        const Vec3 a = scaled(v[idx[i]], scale), b = scaled(v[idx[i + 1]], scale),
+                   c = scaled(v[idx[i + 2]], scale);
+        triangles.push_back({bullet::toBt(a), bullet::toBt(b), bullet::toBt(c)});
+        centres.push_back((a + b + c) / 3.0f);
     }
     if (bad > 0) {
         log::error("MeshCollider on " + name() + ": left out " + std::to_string(bad) +
@@ -140,10 +144,22 @@ ColliderShape MeshCollider::buildShape(Vec3 scale) const {
         log::error("MeshCollider on " + name() + ": the last " + std::to_string(idx.size() % 3) +
                    " indices make no triangle");
     }
-    if (triangles->getNumTriangles() == 0)
+    if (triangles.empty())
         return {};
-    auto shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
-    return {std::move(shape), std::move(triangles)};
+    auto build = [&](const std::vector<size_t>& which) {
+        auto mesh = std::make_unique<btTriangleMesh>(true, false);
+        for (size_t k : which)
+            mesh->addTriangle(triangles[k][0], triangles[k][1], triangles[k][2], false);
+        auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
+        return ColliderShape{std::move(shape), std::move(mesh), {}};
+    };
+    std::vector<std::vector<size_t>> groups = groupByCell(centres);
+    if (groups.size() == 1)
+        return build(groups.front());
+    ColliderShape pieces;
+    for (const auto& group : groups)
+        pieces.pieces.push_back(build(group));
+    return pieces;
 }
 
 }  // namespace lapline

@@ -52,6 +52,9 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
 Physics::Impl::Impl() {
     layerMasks.fill(kAllLayers);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // Moving proxies get room ahead of them, so a car re-enters the tree every few steps
+    // instead of every step.
+    broadphase.setVelocityPrediction(1);
     world.setGravity(btVector3(0, -9.81f, 0));
     // Static objects are re-bounded when they move; nothing else needs it each step.
     world.setForceUpdateAllAabbs(false);
@@ -133,6 +136,10 @@ btCollisionWorld& Physics::trackWorld() {
     return impl_->track;
 }
 
+const uint64_t& Physics::trackVersion() const {
+    return impl_->trackVersion;
+}
+
 int Physics::bodyCount() const {
     return static_cast<int>(impl_->bodies.size());
 }
@@ -175,7 +182,7 @@ void Physics::Impl::pushMovedTransforms() {
     }
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderEntry& c = *colliders[i];
-        if (!c.object)
+        if (c.objects.empty())
             continue;
         const Transform& t = c.collider->transform();
         const uint64_t version = t.version();
@@ -195,12 +202,16 @@ void Physics::Impl::pushMovedTransforms() {
             continue;
         }
         const btTransform pose = colliderPose(*c.collider);
-        c.object->setWorldTransform(pose);
-        world.updateSingleAabb(c.object.get());
-        if (c.trackObject) {
-            c.trackObject->setWorldTransform(pose);
-            track.updateSingleAabb(c.trackObject.get());
+        for (auto& object : c.objects) {
+            object->setWorldTransform(pose);
+            world.updateSingleAabb(object.get());
         }
+        for (auto& object : c.trackObjects) {
+            object->setWorldTransform(pose);
+            track.updateSingleAabb(object.get());
+        }
+        if (!c.trackObjects.empty())
+            ++trackVersion;
         c.syncedVersion = version;
     }
 }

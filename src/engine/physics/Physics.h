@@ -77,6 +77,8 @@ public:
     // index is its layer.
     btDiscreteDynamicsWorld& dynamicsWorld();
     btCollisionWorld& trackWorld();
+    // Changes whenever the track world's contents move, come or go.
+    const uint64_t& trackVersion() const;
 
     // Counts, for tests and diagnostics.
     int bodyCount() const;

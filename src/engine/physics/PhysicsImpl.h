@@ -19,10 +19,14 @@
 
 namespace lapline {
 
-// A Bullet shape and the triangle data it reads from.
+// A Bullet shape and the triangle data it reads from. A large static mesh comes in pieces
+// instead (see MeshPieces.h), each its own collision object; shape is then null.
 struct ColliderShape {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
+    std::vector<ColliderShape> pieces;
+
+    bool empty() const { return !shape && pieces.empty(); }
 };
 
 struct BodyEntry;
@@ -40,8 +44,10 @@ struct ColliderEntry {
     BodyEntry* body = nullptr;  // nearest body in the world above it; null: static
     int childIndex = -1;        // place in the body's compound shape; -1: not in it
     ColliderShape shape;
-    std::unique_ptr<btCollisionObject> object;       // static colliders and triggers
-    std::unique_ptr<btCollisionObject> trackObject;  // static solid colliders, in the track world
+    // Static colliders and triggers: one object per shape piece; static solid colliders also
+    // have copies in the track world.
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<std::unique_ptr<btCollisionObject>> trackObjects;
     Vec3 builtScale;
     uint64_t syncedVersion = 0;
     int layer = 0;
@@ -94,6 +100,7 @@ struct Physics::Impl {
     btCollisionDispatcher trackDispatcher{&config};
     btDbvtBroadphase trackBroadphase;
     btCollisionWorld track{&trackDispatcher, &trackBroadphase, &config};
+    uint64_t trackVersion = 0;  // see Physics::trackVersion
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // in id order
     std::vector<std::unique_ptr<BodyEntry>> bodies;         // in id order

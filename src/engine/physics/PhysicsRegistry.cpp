@@ -50,7 +50,7 @@ void Physics::add(Collider& collider) {
     entry->id = impl_->nextId++;
     entry->builtScale = absScale(collider.transform().lossyScale());
     entry->shape = collider.buildShape(entry->builtScale);
-    if (!entry->shape.shape)
+    if (entry->shape.empty())
         entry->unusable = true;
     collider.entry_ = entry.get();
     collider.physics_ = this;
@@ -124,7 +124,7 @@ void Physics::Impl::reattachBelow(const SceneObject& top) {
         if (!c->collider->transform().isChildOf(top.transform()))
             continue;
         BodyEntry* wanted = nearestBody(*c->collider);
-        if (wanted == c->body && (c->childIndex >= 0 || c->object || c->unusable))
+        if (wanted == c->body && (c->childIndex >= 0 || !c->objects.empty() || c->unusable))
             continue;
         if (c->body && c->childIndex >= 0)
             touched.push_back(c->body);
@@ -144,7 +144,7 @@ void Physics::Impl::attach(ColliderEntry& entry, BodyEntry* body, bool rebuildNo
     entry.body = body;
     const bool onBodyObject = body && &body->body->sceneObject() == &collider.sceneObject();
     entry.ownKey = onBodyObject ? body->id : entry.id;
-    if (!entry.shape.shape)
+    if (entry.shape.empty())
         return;
     if (body && collider.staticOnly()) {
         if (!entry.unusable) {
@@ -180,44 +180,53 @@ void Physics::Impl::detach(ColliderEntry& entry, bool rebuildNow) {
 void Physics::Impl::addOwnObject(ColliderEntry& entry) {
     const Collider& collider = *entry.collider;
     const bool isStatic = entry.body == nullptr;
+    const bool solidTrack = isStatic && !collider.isTrigger();
     entry.layer = collider.sceneObject().layer();
-    auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(entry.shape.shape.get());
-    object->setWorldTransform(colliderPose(collider));
-    object->setFriction(collider.friction());
-    object->setRestitution(collider.restitution());
-    int flags =
-        isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (collider.isTrigger())
-        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    object->setCollisionFlags(flags);
-    // Static objects count as asleep, so resting bodies next to them cost nothing.
-    object->setActivationState(isStatic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
-    setOwner(*object, OwnerKind::Collider, &entry, entry.layer, isStatic);
-    world.addCollisionObject(object.get());
-    entry.object = std::move(object);
+    const btTransform pose = colliderPose(collider);
+    auto add = [&](btCollisionShape* shape) {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(shape);
+        object->setWorldTransform(pose);
+        object->setFriction(collider.friction());
+        object->setRestitution(collider.restitution());
+        int flags =
+            isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (collider.isTrigger())
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        object->setCollisionFlags(flags);
+        // Static objects count as asleep, so resting bodies next to them cost nothing.
+        object->setActivationState(isStatic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+        setOwner(*object, OwnerKind::Collider, &entry, entry.layer, isStatic);
+        world.addCollisionObject(object.get());
+        entry.objects.push_back(std::move(object));
 
-    if (isStatic && !collider.isTrigger()) {
-        auto copy = std::make_unique<btCollisionObject>();
-        copy->setCollisionShape(entry.shape.shape.get());
-        copy->setWorldTransform(entry.object->getWorldTransform());
-        copy->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        setOwner(*copy, OwnerKind::Collider, &entry, entry.layer, true);
-        track.addCollisionObject(copy.get());
-        entry.trackObject = std::move(copy);
-    }
+        if (solidTrack) {
+            auto copy = std::make_unique<btCollisionObject>();
+            copy->setCollisionShape(shape);
+            copy->setWorldTransform(pose);
+            copy->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            setOwner(*copy, OwnerKind::Collider, &entry, entry.layer, true);
+            track.addCollisionObject(copy.get());
+            entry.trackObjects.push_back(std::move(copy));
+            ++trackVersion;
+        }
+    };
+    if (entry.shape.shape)
+        add(entry.shape.shape.get());
+    for (ColliderShape& piece : entry.shape.pieces)
+        add(piece.shape.get());
     entry.syncedVersion = collider.transform().version();
 }
 
 void Physics::Impl::removeOwnObject(ColliderEntry& entry) {
-    if (entry.object) {
-        world.removeCollisionObject(entry.object.get());
-        entry.object.reset();
-    }
-    if (entry.trackObject) {
-        track.removeCollisionObject(entry.trackObject.get());
-        entry.trackObject.reset();
-    }
+    for (auto& object : entry.objects)
+        world.removeCollisionObject(object.get());
+    entry.objects.clear();
+    if (!entry.trackObjects.empty())
+        ++trackVersion;
+    for (auto& object : entry.trackObjects)
+        track.removeCollisionObject(object.get());
+    entry.trackObjects.clear();
 }
 
 // Puts a body back into the world with its current colliders and settings.

@@ -160,8 +160,11 @@ void CarController::buildVehicle(RigidBody& body, Physics& physics) {
     if (body.canSleep())
         body.setCanSleep(false);
     const CarSettings& s = settings;
-    raycaster_ = std::make_unique<WheelRaycaster>(
-        wheelsSeeTrackOnly ? physics.trackWorld() : physics.dynamicsWorld(), groundLayers);
+    // The track world holds only static things, so what the wheels gathered can be kept.
+    raycaster_ = wheelsSeeTrackOnly
+                     ? std::make_unique<WheelRaycaster>(physics.trackWorld(), groundLayers,
+                                                        &physics.trackVersion())
+                     : std::make_unique<WheelRaycaster>(physics.dynamicsWorld(), groundLayers);
 
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = s.suspensionStiffness;

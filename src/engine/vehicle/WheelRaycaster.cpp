@@ -49,7 +49,14 @@ public:
     TriangleCollector(std::vector<Triangle>& out, const btCollisionObject& object)
         : out_(out), object_(object), pose_(object.getWorldTransform()) {}
     void processTriangle(btVector3* t, int, int) override {
-        out_.push_back({pose_(t[0]), pose_(t[1]), pose_(t[2]), &object_});
+        const btVector3 a = pose_(t[0]), b = pose_(t[1]), c = pose_(t[2]);
+        btVector3 min = a, max = a;
+        min.setMin(b);
+        min.setMin(c);
+        max.setMax(b);
+        max.setMax(c);
+        const btVector3 normal = (b - a).cross(c - a);
+        out_.push_back({a, b, c, normal, a.dot(normal), min, max, &object_});
     }
 
 private:
@@ -61,6 +68,16 @@ private:
 bool inside(const btVector3& p, const btVector3& min, const btVector3& max) {
     return p.x() >= min.x() && p.y() >= min.y() && p.z() >= min.z() && p.x() <= max.x() &&
            p.y() <= max.y() && p.z() <= max.z();
+}
+
+// How far the wheels may travel before a kept gathering is redone: about ten steps at top
+// speed.
+constexpr btScalar kKeepPad = 5;
+
+bool overlaps(const btVector3& minA, const btVector3& maxA, const btVector3& minB,
+              const btVector3& maxB) {
+    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() &&
+           minB.y() <= maxA.y() && minA.z() <= maxB.z() && minB.z() <= maxA.z();
 }
 
 }  // namespace
@@ -80,8 +97,35 @@ void WheelRaycaster::prepare(const btRaycastVehicle& vehicle) {
         max.setMax(to);
     }
     const btVector3 pad(0.01f, 0.01f, 0.01f);
-    boxMin_ = min - pad;
-    boxMax_ = max + pad;
+    min -= pad;
+    max += pad;
+
+    const bool keep = trackVersion_ && gathered_ && *trackVersion_ == gatheredVersion_ &&
+                      inside(min, boxMin_, boxMax_) && inside(max, boxMin_, boxMax_);
+    if (!keep) {
+        const btVector3 keepPad = trackVersion_ ? btVector3(kKeepPad, kKeepPad, kKeepPad) : pad;
+        gather(min - keepPad + pad, max + keepPad - pad);
+    }
+    nearMin_ = min;
+    nearMax_ = max;
+    nearTriangles_.clear();
+    for (const Triangle& t : triangles_) {
+        if (overlaps(t.min, t.max, min, max))
+            nearTriangles_.push_back(&t);
+    }
+    nearSolids_.clear();
+    for (const Solid& s : solids_) {
+        if (overlaps(s.min, s.max, min, max))
+            nearSolids_.push_back(s.object);
+    }
+    prepared_ = true;
+}
+
+void WheelRaycaster::gather(const btVector3& min, const btVector3& max) {
+    boxMin_ = min;
+    boxMax_ = max;
+    gathered_ = true;
+    gatheredVersion_ = trackVersion_ ? *trackVersion_ : 0;
 
     BoxQuery query(layerMask_);
     const_cast<btCollisionWorld&>(world_).getBroadphase()->aabbTest(boxMin_, boxMax_, query);
@@ -97,15 +141,16 @@ void WheelRaycaster::prepare(const btRaycastVehicle& vehicle) {
             static_cast<const btConcaveShape*>(shape)->processAllTriangles(&collect, localMin,
                                                                            localMax);
         } else {
-            solids_.push_back(object);
+            Solid solid{object, {}, {}};
+            shape->getAabb(object->getWorldTransform(), solid.min, solid.max);
+            solids_.push_back(solid);
         }
     }
-    prepared_ = true;
 }
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
                               btVehicleRaycasterResult& result) {
-    if (!prepared_ || !inside(from, boxMin_, boxMax_) || !inside(to, boxMin_, boxMax_))
+    if (!prepared_ || !inside(from, nearMin_, nearMax_) || !inside(to, nearMin_, nearMax_))
         return castAll(from, to, result);
 
     // The segment against each triangle, as Bullet's own triangle ray test does it: both
@@ -113,9 +158,15 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
     const btCollisionObject* hitObject = nullptr;
     btScalar best = 1;
     btVector3 hitNormal;
-    for (const Triangle& t : triangles_) {
-        const btVector3 normal = (t.b - t.a).cross(t.c - t.a);
-        const btScalar plane = t.a.dot(normal);
+    btVector3 rayMin = from, rayMax = from;
+    rayMin.setMin(to);
+    rayMax.setMax(to);
+    for (const Triangle* triangle : nearTriangles_) {
+        const Triangle& t = *triangle;
+        if (!overlaps(t.min, t.max, rayMin, rayMax))
+            continue;
+        const btVector3& normal = t.normal;
+        const btScalar plane = t.plane;
         const btScalar distFrom = normal.dot(from) - plane;
         const btScalar distTo = normal.dot(to) - plane;
         if (distFrom * distTo >= 0)
@@ -133,10 +184,10 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
         hitNormal = normal.normalized() * (distFrom > 0 ? 1 : -1);
         hitObject = t.object;
     }
-    if (!solids_.empty()) {
+    if (!nearSolids_.empty()) {
         const btTransform start(btQuaternion::getIdentity(), from);
         const btTransform end(btQuaternion::getIdentity(), to);
-        for (const btCollisionObject* object : solids_) {
+        for (const btCollisionObject* object : nearSolids_) {
             btCollisionWorld::ClosestRayResultCallback callback(from, to);
             callback.m_closestHitFraction = best;
             btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(object),

@@ -16,8 +16,13 @@ namespace lapline {
 namespace {
 
 // Rays tested against what prepare() gathered hit exactly what a full look-up hits: bumpy
-// mesh ground, a box kerb, a plane below, and wheels hanging off the edges.
-TEST(WheelRaycasterTest, PreparedRaysMatchFullLookUps) {
+// mesh ground (large enough to come in pieces), a box kerb, a plane below, and wheels hanging
+// off the edges. With a track version the gathering is kept while the car creeps along, and
+// redone when the kerb moves.
+class WheelRaycasterTest : public testing::TestWithParam<bool> {};
+
+TEST_P(WheelRaycasterTest, PreparedRaysMatchFullLookUps) {
+    const bool keep = GetParam();
     World world;
     Physics& physics = world.addSystem<Physics>();
     std::vector<Vec3> vertices;
@@ -45,7 +50,8 @@ TEST(WheelRaycasterTest, PreparedRaysMatchFullLookUps) {
 
     btBoxShape box(btVector3(1, 0.3f, 2));
     btRigidBody chassis(btRigidBody::btRigidBodyConstructionInfo(1000, nullptr, &box));
-    WheelRaycaster prepared(physics.trackWorld(), kAllLayers);
+    WheelRaycaster prepared(physics.trackWorld(), kAllLayers,
+                            keep ? &physics.trackVersion() : nullptr);
     btRaycastVehicle::btVehicleTuning tuning;
     btRaycastVehicle vehicle(tuning, &chassis, &prepared);
     vehicle.setCoordinateSystem(0, 1, 2);
@@ -56,9 +62,23 @@ TEST(WheelRaycasterTest, PreparedRaysMatchFullLookUps) {
 
     Random random(7);
     int hits = 0, misses = 0;
+    Vec3 p{random.range(-22.0f, 22.0f), random.range(0.3f, 2.0f), random.range(-22.0f, 22.0f)};
     for (int trial = 0; trial < 300; ++trial) {
-        const Vec3 p{random.range(-22.0f, 22.0f), random.range(0.3f, 2.0f),
-                     random.range(-22.0f, 22.0f)};
+        // Kept gatherings get small moves as well as jumps. Just before the kerb moves the
+        // car parks over its new place, so a kept gathering that missed the move would miss it.
+        if (trial == 150) {
+            kerb.transform().setPosition({-4, 0.4f, 2});
+            world.runFrame(0.02f);
+        }
+        if (trial == 149) {
+            p = {-4, 1.2f, 2};
+        } else if (keep && (trial % 3 != 0 || trial == 150)) {
+            p = p + Vec3{random.range(-0.7f, 0.7f), random.range(-0.2f, 0.2f),
+                         random.range(-0.7f, 0.7f)};
+        } else {
+            p = {random.range(-22.0f, 22.0f), random.range(0.3f, 2.0f),
+                 random.range(-22.0f, 22.0f)};
+        }
         const Quat q = Quat::euler(random.range(-25.0f, 25.0f), random.range(0.0f, 360.0f),
                                    random.range(-25.0f, 25.0f));
         chassis.setWorldTransform(
@@ -89,6 +109,8 @@ TEST(WheelRaycasterTest, PreparedRaysMatchFullLookUps) {
     EXPECT_GT(hits, 300);
     EXPECT_GT(misses, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(GatherEachStepOrKeep, WheelRaycasterTest, testing::Bool());
 
 }  // namespace
 }  // namespace lapline
