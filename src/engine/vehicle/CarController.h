@@ -82,6 +82,11 @@ public:
     // Front left, front right, rear left, rear right, as of the last step.
     WheelPose wheel(int index) const;
 
+    // The Bullet vehicle and its wheel raycaster, once the car has taken part in a physics
+    // step; for benchmarks that step the same Bullet world without the engine.
+    btRaycastVehicle* bulletVehicle() const { return vehicle_.get(); }
+    WheelRaycaster* wheelRaycaster() const { return raycaster_.get(); }
+
     // Puts the car down on the track under position (or at it, when no track is found below),
     // facing along the level part of facing, at rest.
     void resetTo(Vec3 position, Vec3 facing);
