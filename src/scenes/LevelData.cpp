@@ -198,6 +198,11 @@ LevelData parseLevel(const std::string& text, const std::filesystem::path& file)
             LevelData::Opponent opponent;
             opponent.name = r.text(r.member(o, "name", where + ": "), where + ".name");
             opponent.tag = r.text(r.member(o, "tag", where + ": "), where + ".tag");
+            if (auto speed = o.find("topSpeedKmh"); speed != o.end()) {
+                opponent.topSpeedKmh = r.number(*speed, where + ".topSpeedKmh");
+                if (!(*opponent.topSpeedKmh >= 20 && *opponent.topSpeedKmh <= 400))
+                    r.fail(where + ".topSpeedKmh must be between 20 and 400");
+            }
             if (!tags.insert(opponent.tag).second)
                 r.fail(where + ".tag \"" + opponent.tag + "\" is not distinct");
             level.opponents.push_back(std::move(opponent));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ struct LevelData {
     struct Opponent {
         std::string name;
         std::string tag;
+        std::optional<float> topSpeedKmh;  // the car's own unless given
     };
 
     std::filesystem::path file;

@@ -95,12 +95,15 @@ SceneObject& addBox(World& w, const LevelData::Box& box, std::string name, std::
 }
 
 SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transform& path,
-                    const LevelData::Slot& slot) {
+                    const LevelData::Slot& slot, std::optional<float> topSpeedKmh = {}) {
     SceneObject& car = make(w, name);
     car.setTag(std::move(tag));
     car.transform().setPositionAndRotation(slot.position, Quat::euler(0, slot.yaw, 0));
     car.addComponent<Renderer>().setLocalBounds({{-0.9f, 0.0f, -2.1f}, {0.9f, 1.3f, 2.1f}});
-    scene_physics::addCar(car).isAI = ai;
+    CarController& controller = scene_physics::addCar(car);
+    controller.isAI = ai;
+    if (topSpeedKmh)
+        controller.settings.topSpeedKmh = *topSpeedKmh;
 
     // The pivot sits on the car, so its local yaw is the bearing of the target node.
     SceneObject& pivot = make(w, "LookAtPivot", &car.transform());
@@ -155,7 +158,8 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
     std::vector<SceneObject*> opponents;
     for (size_t k = 0; k + 1 < static_cast<size_t>(cars); ++k) {
         const auto& o = level.opponents[k];
-        opponents.push_back(&addCar(w, o.name, o.tag, true, path, level.spawnGrid[slots[k]]));
+        opponents.push_back(
+            &addCar(w, o.name, o.tag, true, path, level.spawnGrid[slots[k]], o.topSpeedKmh));
     }
 
     SceneObject& holder = make(w, "GameManager");

@@ -122,6 +122,8 @@ TEST_F(LevelErrorTest, MalformedFilesSayWhatIsWrong) {
          "numberOfLaps must be a whole number"},
         {with("\"tag\": \"AI1\"", "\"tag\": \"Player\""),
          "opponents[0].tag \"Player\" is not distinct"},
+        {with("\"tag\": \"AI1\"", "\"tag\": \"AI1\", \"topSpeedKmh\": 5"),
+         "opponents[0].topSpeedKmh must be between 20 and 400"},
         {with("\"size\": [10,4,2]", "\"size\": [10,-4,2]"), "finishLine.size must be positive"},
         {with("[0,2,0]", "[0,2e300,0]"), "finishLine.center[1] is out of range"},
     };
