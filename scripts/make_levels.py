@@ -22,11 +22,7 @@ GRID_FIRST_ROW = 12.0
 GRID_ROW_GAP = 10.0
 GRID_LATERAL = 6.0
 
-# Opponents' top speeds spread the field, so the player can pass the slower ones; the
-# player's car keeps its own (110 km/h for the first garage car).
-OPPONENT_TOP_SPEEDS = [108, 97, 104, 100, 111, 95, 106, 102, 98, 105, 101]
-OPPONENTS = [{"name": "Opponent%d" % k, "tag": "AI%d" % k, "topSpeedKmh": OPPONENT_TOP_SPEEDS[k - 1]}
-             for k in range(1, 12)]
+OPPONENTS = [{"name": "Opponent%d" % k, "tag": "AI%d" % k} for k in range(1, 12)]
 
 CIRCUITS = [
     {
