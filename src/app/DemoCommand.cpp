@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/core/HeadlessRunner.h"
 #include "engine/core/World.h"
 
 namespace lapline::app {
