@@ -1,7 +1,6 @@
 // The manager's ready-made events: ads shown, the rating answer, the store link and the
 // application pause.
 #include "analytics/AnalyticsManagerBase.h"
-#include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "services/analytics/AnalyticsClients.h"
 
 namespace TovarnSDKSlim {

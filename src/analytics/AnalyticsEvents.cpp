@@ -2,7 +2,6 @@
 #include <fmt/core.h>
 
 #include "analytics/AnalyticsManagerBase.h"
-#include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "services/analytics/AnalyticsClients.h"

@@ -36,8 +36,7 @@ int runDemo() {
         car.addComponent<Orbiter>();
     });
     world.loadSceneNow(0);
-    for (int frame = 0; frame < 60 * 4; ++frame)
-        world.runFrame(1.0f / 60.0f);
+    HeadlessRunner(world).runFrames(60 * 4);
     return 0;
 }
 

@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "engine/core/Log.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/LevelData.h"
 

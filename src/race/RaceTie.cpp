@@ -1,6 +1,5 @@
 #include "race/RaceTie.h"
 
-#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "race/AICarController.h"
 #include "race/Communicator.h"

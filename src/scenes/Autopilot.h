@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -23,8 +22,7 @@ public:
     static constexpr float kBrakeTurn = 35.0f;        // degrees
     static constexpr float kBrakeAboveKmh = 50.0f;
 
-    // Adds the on-screen controls to the world now: systems cannot be added while the world
-    // reads its input.
+    // Adds the on-screen controls to the world if it has none yet.
     Autopilot(World& world, int controlMode);
 
     void fill(InputFrame& frame) override;

@@ -1,7 +1,6 @@
 #include "scenes/HeadlessRace.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "engine/core/World.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "analytics/TovarnSDKSlimAnalyticsManager.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"

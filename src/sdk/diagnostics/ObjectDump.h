@@ -1,12 +1,10 @@
 #pragma once
 
 #include <concepts>
-#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 #include "engine/core/TypeName.h"
 #include "engine/math/Color.h"

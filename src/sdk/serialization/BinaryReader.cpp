@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <span>
 
 #include "sdk/serialization/SerializationErrors.h"
 #include "sdk/serialization/TextEncoding.h"
