@@ -77,9 +77,11 @@ protected:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onFirstFrame() {}
-    virtual void onFrame() {}
-    virtual void onAfterFrame() {}
-    virtual void onPhysicsStep() {}
+    // The three per-frame hooks note when a class leaves them as they are, so the World
+    // stops calling them; an override must not call these.
+    virtual void onFrame() { unusedHooks_ |= 1u << kFrameHook; }
+    virtual void onAfterFrame() { unusedHooks_ |= 1u << kAfterFrameHook; }
+    virtual void onPhysicsStep() { unusedHooks_ |= 1u << kPhysicsStepHook; }
     virtual void onTriggerEnter(const Contact&) {}
     virtual void onTriggerExit(const Contact&) {}
     virtual void onCollisionContact(const Contact&) {}
@@ -94,6 +96,11 @@ private:
 
     using Copier = std::unique_ptr<Component> (*)(const Component&);
 
+    // Indexes of the per-frame hooks; bit (1 << index) in unusedHooks_.
+    static constexpr size_t kFrameHook = 0;
+    static constexpr size_t kAfterFrameHook = 1;
+    static constexpr size_t kPhysicsStepHook = 2;
+
     SceneObject* owner_ = nullptr;
     Copier copier_ = nullptr;
     uint64_t sequence_ = 0;
@@ -104,6 +111,7 @@ private:
     bool started_ = false;     // onFirstFrame delivered
     bool listed_ = false;      // in the World's hook list
     bool destroying_ = false;
+    std::uint8_t unusedHooks_ = 0;  // per-frame hooks this class does not override
 };
 
 template <class T>

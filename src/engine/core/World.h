@@ -167,7 +167,7 @@ private:
     void flushPendingHooks();
     std::vector<Component*> hookedInOrder() const;
     template <class Fn>
-    void forEachHooked(Fn&& fn);
+    void forEachHooked(size_t hook, Fn&& fn);
     void runPosted();
     void runDelayedCalls();
     void resumeTasks(bool endOfFrame);
@@ -199,6 +199,8 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Component*> hooked_;         // created components, by (order, sequence)
     std::vector<Component*> pendingHooked_;  // created while a step was iterating
+    // hooked_ once per per-frame hook, less the components found not to override it.
+    std::array<std::vector<Component*>, 3> hookCallers_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> deferredCreate_;  // waiting for the scene builder to finish
     std::vector<Ref<Object>> destroyQueue_;

@@ -26,8 +26,11 @@ bool World::runsBefore(const Component* a, const Component* b) {
 void World::flushPendingHooks() {
     if (pendingHooked_.empty())
         return;
-    for (Component* c : pendingHooked_)
+    for (Component* c : pendingHooked_) {
         hooked_.insert(std::upper_bound(hooked_.begin(), hooked_.end(), c, runsBefore), c);
+        for (auto& callers : hookCallers_)
+            callers.insert(std::upper_bound(callers.begin(), callers.end(), c, runsBefore), c);
+    }
     pendingHooked_.clear();
 }
 
@@ -40,14 +43,22 @@ std::vector<Component*> World::hookedInOrder() const {
 }
 
 template <class Fn>
-void World::forEachHooked(Fn&& fn) {
+void World::forEachHooked(size_t hook, Fn&& fn) {
     flushPendingHooks();
-    const size_t count = hooked_.size();
+    std::vector<Component*>& callers = hookCallers_[hook];
+    const unsigned bit = 1u << hook;
+    bool unusedFound = false;
+    const size_t count = callers.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = hooked_[i];
-        if (c->started_ && c->enableSent_ && !c->destroying_)
+        Component* c = callers[i];
+        if (c->started_ && c->enableSent_ && !c->destroying_) {
             fn(*c);
+            unusedFound = unusedFound || (c->unusedHooks_ & bit);
+        }
     }
+    // Components freed this frame are still readable until collectGarbage.
+    if (unusedFound)
+        std::erase_if(callers, [bit](const Component* c) { return (c->unusedHooks_ & bit) != 0; });
 }
 
 void World::runFrame(float unscaledFrameTime) {
@@ -67,7 +78,7 @@ void World::runFrame(float unscaledFrameTime) {
     constexpr double step = Time::kPhysicsStep;
     while (physicsDebt_ >= step - 1e-9) {
         physicsDebt_ -= step;
-        forEachHooked([](Component& c) { c.onPhysicsStep(); });
+        forEachHooked(Component::kPhysicsStepHook, [](Component& c) { c.onPhysicsStep(); });
         forEachSystem([&](EngineSystem& s) { s.simulatePhysics(*this, Time::kPhysicsStep); });
     }
 
@@ -86,14 +97,14 @@ void World::runFrame(float unscaledFrameTime) {
         }
     }
 
-    forEachHooked([](Component& c) { c.onFrame(); });
+    forEachHooked(Component::kFrameHook, [](Component& c) { c.onFrame(); });
 
     forEachSystem([&](EngineSystem& s) { s.pollRequests(*this); });
     runPosted();
     runDelayedCalls();
     resumeTasks(false);
 
-    forEachHooked([](Component& c) { c.onAfterFrame(); });
+    forEachHooked(Component::kAfterFrameHook, [](Component& c) { c.onAfterFrame(); });
 
     forEachSystem([&](EngineSystem& s) { s.draw(*this); });
 
@@ -236,6 +247,8 @@ void World::applyDestroys() {
 void World::collectGarbage() {
     if (hookedHasDead_) {
         std::erase_if(hooked_, [](const Component* c) { return !c->alive(); });
+        for (auto& callers : hookCallers_)
+            std::erase_if(callers, [](const Component* c) { return !c->alive(); });
         std::erase_if(pendingHooked_, [](const Component* c) { return !c->alive(); });
         std::erase_if(startQueue_, [](const Component* c) { return !c->alive(); });
         std::erase_if(deferredCreate_, [](const Component* c) { return !c->alive(); });
