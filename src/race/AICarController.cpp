@@ -75,7 +75,8 @@ void AICarController::onFrame() {
         return;
     controller->AImotorInput = 1.0f;
     if (temp)
-        controller->AIsteerInput = steerFor(temp->localEulerAngles().y, controller->AIsteerInput);
+        controller->AIsteerInput =
+            steerFor(temp->localRotation().yawDegrees(), controller->AIsteerInput);
 }
 
 void AICarController::onTriggerEnter(const Contact& contact) {

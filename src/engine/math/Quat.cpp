@@ -85,6 +85,23 @@ Vec3 Quat::eulerAngles() const {
     return {wrapDegrees(ax * kRadToDeg), wrapDegrees(ay * kRadToDeg), wrapDegrees(az * kRadToDeg)};
 }
 
+float Quat::yawDegrees() const {
+    // The same steps as eulerAngles, so the result matches it to the bit.
+    const float m12 = 2 * (y * z - w * x);
+    const float sx = std::clamp(-m12, -1.0f, 1.0f);
+    float ay;
+    if (std::fabs(sx) < 0.99999f) {
+        const float m02 = 2 * (x * z + w * y);
+        const float m22 = 1 - 2 * (x * x + y * y);
+        ay = std::atan2(m02, m22);
+    } else {
+        const float m00 = 1 - 2 * (y * y + z * z);
+        const float m20 = 2 * (x * z - w * y);
+        ay = std::atan2(-m20, m00);
+    }
+    return wrapDegrees(ay * kRadToDeg);
+}
+
 Quat Quat::normalized() const {
     const float len = std::sqrt(x * x + y * y + z * z + w * w);
     if (len < 1e-8f)

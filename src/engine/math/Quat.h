@@ -18,6 +18,8 @@ struct Quat {
 
     // Euler angles in degrees, each in [0, 360).
     Vec3 eulerAngles() const;
+    // eulerAngles().y without the cost of the other two.
+    float yawDegrees() const;
     Quat inverse() const { return {-x, -y, -z, w}; }
     Quat normalized() const;
 

@@ -26,6 +26,22 @@ TEST(Rotation, EulerRoundTripsInZThenXThenYOrder) {
     expectNear(q.eulerAngles(), angles, 1e-3f);
 }
 
+TEST(Rotation, YawDegreesIsExactlyTheEulerYaw) {
+    // Steering reads the yaw alone; it must not drift from the full decomposition.
+    const Quat cases[] = {
+        Quat::identity(),
+        Quat::euler(10, 200, 30),
+        Quat::euler(-45, 359.5f, 5),
+        Quat::euler(90, 40, 20),
+        Quat::euler(-90, 300, 70),
+        Quat::lookRotation({0.3f, -0.9f, -0.1f}),
+        Quat::euler(0.2f, 180, 0),
+        Quat{0.1f, 0.7f, -0.2f, 0.6f},
+    };
+    for (const Quat& q : cases)
+        EXPECT_EQ(q.yawDegrees(), q.eulerAngles().y);
+}
+
 TEST(Hierarchy, ReparentingKeepsWorldPlacement) {
     World world;
     Transform& parent = world.createObject("p").transform();
