@@ -1,5 +1,7 @@
 #include "race/PositionManager.h"
 
+#include <algorithm>
+
 #include "race/AICarController.h"
 
 namespace lapline {
@@ -7,14 +9,21 @@ namespace lapline {
 const std::array<const char*, 11> PositionManager::kOrdinals = {
     "1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th", "11th"};
 
-namespace {
-std::int32_t progressOf(const Ref<SceneObject>& car) {
+std::int32_t PositionManager::progressOf(const Ref<SceneObject>& car) {
     if (!car)
         return 0;
-    const auto* follower = car->getComponent<AICarController>();
+    auto known = std::find_if(followers_.begin(), followers_.end(),
+                              [&](const auto& f) { return f.first == car.get(); });
+    // Components only join the end of an object's list, so the first one found stays first.
+    if (known == followers_.end() || !known->second || &known->second->sceneObject() != car.get()) {
+        AICarController* follower = car->getComponent<AICarController>();
+        if (known == followers_.end())
+            known = followers_.insert(followers_.end(), {car.get(), Ref<AICarController>()});
+        known->second = follower;
+    }
+    const AICarController* follower = known->second.get();
     return follower ? follower->progress() : 0;
 }
-}  // namespace
 
 void PositionManager::onFirstFrame() {
     stats = Communicator::GetInstance();

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "race/AICarController.h"
 #include "race/Communicator.h"
 
 namespace lapline {
@@ -32,6 +34,12 @@ public:
 protected:
     void onFirstFrame() override;
     void onPhysicsStep() override;
+
+private:
+    std::int32_t progressOf(const Ref<SceneObject>& car);
+
+    // Each car's follower, looked up again only once it is gone.
+    std::vector<std::pair<const SceneObject*, Ref<AICarController>>> followers_;
 };
 
 }  // namespace lapline
