@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "race/SpeedMeter.h"
+#include "race/Vehicle.h"
 
 namespace lapline {
 
@@ -15,6 +16,9 @@ public:
 
 protected:
     void onFrame() override;
+
+private:
+    Ref<CarController> car_;  // this object's, looked up again only once it is gone
 };
 
 }  // namespace lapline
