@@ -74,10 +74,12 @@ bool inside(const btVector3& p, const btVector3& min, const btVector3& max) {
 // speed.
 constexpr btScalar kKeepPad = 5;
 
+// Height last: the wheel boxes and rays nearly always overlap the ground in height, so the
+// flat axes reject sooner.
 bool overlaps(const btVector3& minA, const btVector3& maxA, const btVector3& minB,
               const btVector3& maxB) {
-    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() &&
-           minB.y() <= maxA.y() && minA.z() <= maxB.z() && minB.z() <= maxA.z();
+    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.z() <= maxB.z() &&
+           minB.z() <= maxA.z() && minA.y() <= maxB.y() && minB.y() <= maxA.y();
 }
 
 }  // namespace
