@@ -62,6 +62,8 @@ ColliderEntry* Physics::Impl::colliderOf(const btCollisionObject* object, int ch
 
 std::vector<ContactRecord> Physics::Impl::gatherTouches() const {
     std::vector<ContactRecord> out;
+    // Touches change little from step to step; room for last step's saves the regrowing.
+    out.reserve(touching.size());
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
