@@ -1,0 +1,304 @@
+#include "engine/render/WorldPass.h"
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/BeforeDraw.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sun.h"
+
+namespace lapline {
+
+namespace {
+
+Vec3 rgb(Color c, float scale = 1) {
+    return {c.r * scale, c.g * scale, c.b * scale};
+}
+
+void uniform(GLint location, Vec3 v) {
+    glUniform3f(location, v.x, v.y, v.z);
+}
+
+struct Gatherer {
+    SceneSnapshot& out;
+    const Camera* firstCamera = nullptr;
+    const Sun* sun = nullptr;
+
+    void visit(const SceneObject& object, const Mat4& parent) {
+        if (!object.activeSelf() || !object.alive())
+            return;
+        const Transform& t = object.transform();
+        const Mat4 model = parent * Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
+        for (const auto& c : object.components()) {
+            if (!c->alive() || !c->enabled())
+                continue;
+            if (const auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+                const auto& mesh = r->mesh();
+                if (!mesh || mesh->triangles.empty())
+                    continue;
+                if (r->isStatic())
+                    out.still.push_back({r, model});
+                else
+                    out.moving.push_back({r, model, model.transformBounds(r->localBounds())});
+            } else if (const auto* cam = dynamic_cast<const Camera*>(c.get())) {
+                if (!firstCamera)
+                    firstCamera = cam;
+                if (object.name() == "Main Camera" && !out.camera)
+                    out.camera = cam;
+            } else if (const auto* s = dynamic_cast<const Sun*>(c.get())) {
+                if (!sun)
+                    sun = s;
+            }
+        }
+        for (const Transform* child : t.children())
+            visit(child->sceneObject(), model);
+    }
+};
+
+}  // namespace
+
+WorldPass::WorldPass(GpuResources& resources)
+    : resources_(resources),
+      world_(shaders::makeWorld()),
+      sky_(shaders::makeSky()),
+      skyVertices_(gl::makeVertexArray()),
+      instances_(gl::makeBuffer()) {}
+
+void WorldPass::prepare(World& world, SceneSnapshot& out) {
+    if (world.time().frameCount != preparedFrame_) {
+        preparedFrame_ = world.time().frameCount;
+        for (BeforeDraw* hook : world.findComponents<BeforeDraw>()) {
+            if (hook->enabled())
+                hook->beforeDraw();
+        }
+    }
+    out.moving.clear();
+    out.still.clear();
+    out.camera = nullptr;
+    Gatherer g{out};
+    for (bool persistent : {false, true}) {
+        for (const SceneObject* root : world.rootObjects(persistent))
+            g.visit(*root, Mat4::identity());
+    }
+    if (!out.camera)
+        out.camera = g.firstCamera;
+    if (out.camera) {
+        out.eye = out.camera->transform().position();
+        out.eyeRotation = out.camera->transform().rotation();
+    }
+    if (g.sun) {
+        out.toSun = -g.sun->transform().forward();
+        out.sunColor = {g.sun->color.r * g.sun->intensity, g.sun->color.g * g.sun->intensity,
+                        g.sun->color.b * g.sun->intensity, 1};
+        out.skyLight = g.sun->skyLight;
+        out.groundLight = g.sun->groundLight;
+    }
+    static_.update(out.still);
+}
+
+PassStats WorldPass::draw(const SceneSnapshot& scene, const ViewRegion& region) {
+    PassStats stats;
+    const Camera* camera = scene.camera;
+    const Color clear =
+        camera ? (camera->drawSky ? camera->horizon : camera->background) : Color{0, 0, 0, 1};
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClearDepthf(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera)
+        return stats;
+
+    // The projection of the whole picture, narrowed to this tile.
+    const float aspect =
+        static_cast<float>(region.full.width) / static_cast<float>(region.full.height);
+    const Mat4 projection =
+        Mat4::perspective(camera->fieldOfView, aspect, camera->nearClip, camera->farClip);
+    Mat4 tile;
+    const float tw = static_cast<float>(region.tile.width),
+                th = static_cast<float>(region.tile.height);
+    tile(0, 0) = static_cast<float>(region.full.width) / tw;
+    tile(0, 3) =
+        (static_cast<float>(region.full.width) - 2.0f * static_cast<float>(region.x) - tw) / tw;
+    tile(1, 1) = static_cast<float>(region.full.height) / th;
+    tile(1, 3) =
+        (static_cast<float>(region.full.height) - 2.0f * static_cast<float>(region.y) - th) / th;
+    const Mat4 viewProjection = tile * projection * Mat4::view(scene.eye, scene.eyeRotation);
+    const Frustum frustum(viewProjection);
+
+    // Moving renderers: culled, then runs of the same mesh and look become one instanced draw.
+    std::vector<const SceneSnapshot::Item*> visible;
+    visible.reserve(scene.moving.size());
+    for (const auto& item : scene.moving) {
+        if (frustum.intersects(item.bounds))
+            visible.push_back(&item);
+        else
+            ++stats.itemsCulled;
+    }
+    auto key = [](const MeshRenderer* r) {
+        const Material& m = r->material();
+        return std::make_tuple(m.transparent(), m.mainTexture().get(), r->mesh().get(), m.shading(),
+                               m.doubleSided());
+    };
+    std::stable_sort(visible.begin(), visible.end(), [&](const auto* a, const auto* b) {
+        return key(a->renderer) < key(b->renderer);
+    });
+    instanceData_.clear();
+    std::vector<Group> groups;
+    for (const auto* item : visible) {
+        const Material& m = item->renderer->material();
+        if (groups.empty() || key(groups.back().renderer) != key(item->renderer))
+            groups.push_back(
+                {item->renderer, resources_.texture(m.mainTexture()), instanceData_.size(), 0});
+        Instance inst;
+        std::memcpy(inst.model, item->model.m.data(), sizeof inst.model);
+        const Color c = m.color();
+        inst.tint[0] = c.r;
+        inst.tint[1] = c.g;
+        inst.tint[2] = c.b;
+        inst.tint[3] = c.a;
+        const Vec2 offset = m.textureOffset(Material::kMainTexture);
+        inst.uvOffset[0] = offset.x;
+        inst.uvOffset[1] = offset.y;
+        instanceData_.push_back(inst);
+        ++groups.back().count;
+        ++stats.itemsDrawn;
+    }
+
+    glUseProgram(world_.program.get());
+    glUniformMatrix4fv(world_.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+    uniform(world_.cameraPosition, scene.eye);
+    uniform(world_.sunDirection, scene.toSun);
+    uniform(world_.sunColor, rgb(scene.sunColor));
+    uniform(world_.skyLight, rgb(scene.skyLight));
+    uniform(world_.groundLight, rgb(scene.groundLight));
+    uniform(world_.fogColor, rgb(camera->drawSky ? camera->horizon : camera->background));
+    const bool fog = camera->fogEnd > camera->fogStart;
+    glUniform2f(world_.fog, fog ? camera->fogStart : 1e9f,
+                fog ? 1.0f / (camera->fogEnd - camera->fogStart) : 0.0f);
+    glUniform1i(world_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // front faces wind clockwise as seen, as in the level files
+    glDisable(GL_BLEND);
+
+    glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(Instance)),
+                 instanceData_.data(), GL_STREAM_DRAW);
+    drawGroups(groups, false, stats);
+
+    // Static batches, nearest first so that the depth test spares the far ones' pixels.
+    std::vector<const StaticBatches::Batch*> batches;
+    for (const auto& b : static_.batches()) {
+        if (frustum.intersects(b.bounds))
+            batches.push_back(&b);
+    }
+    std::sort(batches.begin(), batches.end(), [&](const auto* a, const auto* b) {
+        return (a->bounds.center() - scene.eye).lengthSquared() <
+               (b->bounds.center() - scene.eye).lengthSquared();
+    });
+    glEnable(GL_CULL_FACE);
+    drawBatches(batches, false, stats);
+
+    drawSky(scene, viewProjection, stats);
+
+    // Transparent: blended, depth-tested but not written, drawn last.
+    glUseProgram(world_.program.get());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    drawBatches(batches, true, stats);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
+    drawGroups(groups, true, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    return stats;
+}
+
+void WorldPass::drawGroups(const std::vector<Group>& groups, bool transparent, PassStats& stats) {
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    for (const Group& g : groups) {
+        const Material& m = g.renderer->material();
+        if (m.transparent() != transparent)
+            continue;
+        const GpuMesh& mesh = resources_.mesh(g.renderer->mesh());
+        glBindVertexArray(mesh.vertexArray.get());
+        glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
+        const size_t base = g.first * sizeof(Instance);
+        for (GLuint k = 0; k < 4; ++k) {
+            glEnableVertexAttribArray(shaders::kModel + k);
+            glVertexAttribPointer(
+                shaders::kModel + k, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<const void*>(base + offsetof(Instance, model) + k * 16));
+        }
+        glEnableVertexAttribArray(shaders::kTint);
+        glVertexAttribPointer(shaders::kTint, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(Instance, tint)));
+        glEnableVertexAttribArray(shaders::kUvOffset);
+        glVertexAttribPointer(shaders::kUvOffset, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(Instance, uvOffset)));
+        if (m.doubleSided())
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glUniform1f(world_.lit, m.shading() == Material::Shading::Lit ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, g.texture);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(g.count));
+        ++stats.drawCalls;
+        stats.triangles += mesh.indexCount / 3 * static_cast<int>(g.count);
+    }
+}
+
+void WorldPass::drawBatches(const std::vector<const StaticBatches::Batch*>& batches,
+                            bool transparent, PassStats& stats) {
+    // Merged vertices are in world space already: the instance slots hold one constant.
+    static constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (const auto* b : batches) {
+        if (b->transparent != transparent)
+            continue;
+        for (GLuint k = 0; k < 4; ++k)
+            glVertexAttrib4fv(shaders::kModel + k, kIdentity + 4 * k);
+        glVertexAttrib4f(shaders::kTint, 1, 1, 1, 1);
+        glVertexAttrib2f(shaders::kUvOffset, b->uvOffset.x, b->uvOffset.y);
+        glUniform1f(world_.lit, b->shading == Material::Shading::Lit ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, resources_.texture(b->texture));
+        glBindVertexArray(b->vertexArray.get());
+        glDrawElements(GL_TRIANGLES, b->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += b->indexCount / 3;
+    }
+}
+
+void WorldPass::drawSky(const SceneSnapshot& scene, const Mat4& viewProjection, PassStats& stats) {
+    const Camera& camera = *scene.camera;
+    if (!camera.drawSky)
+        return;
+    glUseProgram(sky_.program.get());
+    const Mat4 inverse = viewProjection.inverse();
+    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, inverse.m.data());
+    uniform(sky_.cameraPosition, scene.eye);
+    uniform(sky_.zenith, rgb(camera.background));
+    uniform(sky_.horizon, rgb(camera.horizon));
+    uniform(sky_.sunDirection, scene.toSun);
+    uniform(sky_.sunColor, rgb(scene.sunColor));
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVertices_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+    ++stats.triangles;
+}
+
+}  // namespace lapline
