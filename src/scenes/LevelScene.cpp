@@ -25,6 +25,7 @@
 #include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
 #include "scenes/CarIdentity.h"
+#include "scenes/RaceVisuals.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {
@@ -257,6 +258,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
         candidates[static_cast<size_t>(GameManager::selectedSlot(candidates.size()))]);
     for (SceneObject* car : opponents)
         standings.cars.emplace_back(car);
+    addRaceVisuals(w, level);
 }
 
 void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup) {

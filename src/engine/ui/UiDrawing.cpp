@@ -11,9 +11,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LayoutStandIn.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiLayout.h"
 
 namespace lapline {
 
@@ -58,7 +59,7 @@ struct CanvasPainter {
         const Rect rect = ui_layout::screenRect(object, screen);
         const auto* button = object.getComponent<Button>();
         const bool live = button && button->enabled();
-        const bool held = live && buttonHeldDown(*button);
+        const bool held = live && button->pressed();
         const bool dimmed = live && !button->interactable;
 
         const auto* image = object.getComponent<Image>();
@@ -80,13 +81,13 @@ struct CanvasPainter {
             } else {
                 painter.quad(corners(object, rect), nullptr, {0, 0, 1, 1}, tint);
             }
-        } else if (live) {
+        } else if (live && object.getComponent<RectTransform>()) {
             painter.quad(corners(object, rect), nullptr, {0, 0, 1, 1},
                          times(held ? kPlateHeld : kPlate, 1, dimmed ? 0.5f : 1));
         }
 
         const auto* slider = object.getComponent<Slider>();
-        if (slider && slider->enabled() && !image)
+        if (slider && slider->enabled() && !image && object.getComponent<RectTransform>())
             this->slider(*slider, rect);
 
         const auto* label = object.getComponent<TextLabel>();

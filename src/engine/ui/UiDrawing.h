@@ -10,7 +10,8 @@ class World;
 // on top among equals), each element laid out by ui_layout::screenRect and turned by its
 // transform: images (a sprite tinted by its colour, a plain rectangle without one), buttons
 // (their image darkened while held, faded while not interactable; a plain plate when they
-// have none), sliders without images of their own, and text labels over them.
+// are laid out but have none), sliders laid out without images of their own, and text labels
+// over them.
 void drawCanvases(World& world, Painter2D& painter);
 
 // Adds drawCanvases as a screen layer of the render system.
