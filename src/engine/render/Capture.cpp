@@ -18,9 +18,6 @@ namespace lapline {
 
 namespace {
 
-// About 32 MB a band: two of them in flight bound the memory a capture takes.
-constexpr std::size_t kBandBytes = 32u << 20;
-
 // Hands bands from the drawing thread to the encoding thread, one waiting at most.
 class BandQueue {
 public:
@@ -72,7 +69,7 @@ private:
 }  // namespace
 
 std::string RenderSystem::capturePng(World& world, const Camera& camera, PixelSize size,
-                                     const std::filesystem::path& file) {
+                                     const std::filesystem::path& file, CaptureLimits limits) {
     if (size.width <= 0 || size.height <= 0 || size.width > kMaxCaptureSide ||
         size.height > kMaxCaptureSide) {
         return "a picture of " + std::to_string(size.width) + "x" + std::to_string(size.height) +
@@ -89,10 +86,12 @@ std::string RenderSystem::capturePng(World& world, const Camera& camera, PixelSi
     scene.eye = camera.transform().position();
     scene.eyeRotation = camera.transform().rotation();
 
-    const int tileWidth = std::min(size.width, maxRenderSize_);
+    const int tileSide =
+        limits.tileSide > 0 ? std::min(limits.tileSide, maxRenderSize_) : maxRenderSize_;
+    const int tileWidth = std::min(size.width, tileSide);
     const int bandRows =
-        std::clamp(static_cast<int>(kBandBytes / (static_cast<std::size_t>(size.width) * 4)), 1,
-                   std::min(size.height, maxRenderSize_));
+        std::clamp(static_cast<int>(limits.bandBytes / (static_cast<std::size_t>(size.width) * 4)),
+                   1, std::min(size.height, tileSide));
     gl::Renderbuffer color = gl::makeRenderbuffer(), depth = gl::makeRenderbuffer();
     glBindRenderbuffer(GL_RENDERBUFFER, color.get());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, tileWidth, bandRows);

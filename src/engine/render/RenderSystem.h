@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -60,8 +61,16 @@ public:
     // `file` (a temporary beside it, renamed when complete). The picture is drawn in tiles,
     // so it may be larger than GL can draw at once; its encoding runs beside the drawing.
     // Empty on success, else why it failed (nothing is left under the file name then).
+    struct CaptureLimits {
+        std::size_t bandBytes = 32u << 20;  // two bands in flight bound the memory used
+        int tileSide = 0;                   // 0: as large as GL draws
+    };
     std::string capturePng(World& world, const Camera& camera, PixelSize size,
-                           const std::filesystem::path& file);
+                           const std::filesystem::path& file, CaptureLimits limits);
+    std::string capturePng(World& world, const Camera& camera, PixelSize size,
+                           const std::filesystem::path& file) {
+        return capturePng(world, camera, size, file, CaptureLimits{});
+    }
     static constexpr int kMaxCaptureSide = 32768;
 
     const FrameStats& stats() const { return stats_; }

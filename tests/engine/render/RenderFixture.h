@@ -6,13 +6,16 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 
 namespace lapline::test {
 
-// A world drawn off-screen at a small size.
+// A world drawn off-screen at a small size, with a camera at the origin looking along +Z.
 class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -20,34 +23,42 @@ protected:
         auto context = OffscreenContext::create({kWidth, kHeight}, &error);
         ASSERT_TRUE(context) << error;
         renderer = &world.addSystem<RenderSystem>(std::move(context));
+        cameraObject = &world.createObject("Main Camera");
+        camera = &cameraObject->addComponent<Camera>();
     }
     Texture frame() {
         world.runFrame(1.0f / 60);
         return renderer->readFrame();
     }
+    MeshRenderer& add(std::shared_ptr<Mesh> mesh, Vec3 at, const char* name = "Thing") {
+        SceneObject& o = world.createObject(name);
+        o.transform().setPosition(at);
+        auto& r = o.addComponent<MeshRenderer>();
+        r.setMesh(std::move(mesh));
+        return r;
+    }
 
-    static constexpr int kWidth = 320;
-    static constexpr int kHeight = 180;
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 90;
     World world;
     RenderSystem* renderer = nullptr;
+    SceneObject* cameraObject = nullptr;
+    Camera* camera = nullptr;
 };
 
-// Unit cube around the origin, faces wound clockwise as seen from outside.
 inline std::shared_ptr<Mesh> cubeMesh(Color color = Color::white()) {
-    auto mesh = std::make_shared<Mesh>();
-    const Vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const Vec3& f : n) {
-        // Two axes across the face, chosen so that u x v points inward: clockwise from outside.
-        const Vec3 u = std::abs(f.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
-        const Vec3 v = cross(f, u);
-        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-        for (auto [a, b] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})
-            mesh->vertices.push_back((f + u * static_cast<float>(a) + v * static_cast<float>(b)) *
-                                     0.5f);
-        mesh->triangles.insert(mesh->triangles.end(),
-                               {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    mesh->colors.assign(mesh->vertices.size(), color);
+    MeshBuilder b;
+    b.box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, color);
+    return b.build();
+}
+
+// A square in the x-y plane facing -Z (toward a camera at the origin), `side` across.
+inline std::shared_ptr<Mesh> wallMesh(float side, Color color = Color::white()) {
+    MeshBuilder b;
+    const float h = side / 2;
+    b.face({{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}}, {0, 0, -1}, color);
+    auto mesh = b.build();
+    mesh->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     return mesh;
 }
 
