@@ -12,14 +12,16 @@ std::uint8_t toByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
-void describeVertices(GLuint vertexArray, GLuint vertices, GLuint indices) {
+void describeVertices(GLuint vertexArray, GLuint vertices) {
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
     const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
     glEnableVertexAttribArray(shaders::kPosition);
     glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(GpuVertex, position)));
+    glEnableVertexAttribArray(shaders::kNormal);
+    glVertexAttribPointer(shaders::kNormal, 3, GL_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, normal)));
     glEnableVertexAttribArray(shaders::kColor);
     glVertexAttribPointer(shaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(GpuVertex, color)));
@@ -31,16 +33,35 @@ void describeVertices(GLuint vertexArray, GLuint vertices, GLuint indices) {
     glBindVertexArray(0);
 }
 
+void setNormal(GpuVertex& v, Vec3 n) {
+    const Vec3 u = n.normalized();
+    auto pack = [](float f) { return static_cast<std::int8_t>(std::lround(std::clamp(f, -1.0f, 1.0f) * 127.0f)); };
+    v.normal[0] = pack(u.x);
+    v.normal[1] = pack(u.y);
+    v.normal[2] = pack(u.z);
+    v.normal[3] = 0;
+}
+
 std::vector<GpuVertex> gpuVertices(const Mesh& mesh) {
-    std::vector<GpuVertex> out(mesh.vertices.size());
-    const bool colored = mesh.colors.size() == mesh.vertices.size();
-    const bool mapped = mesh.uv.size() == mesh.vertices.size();
-    for (size_t i = 0; i < out.size(); ++i) {
-        const Vec3 p = mesh.vertices[i];
-        const Color c = colored ? mesh.colors[i] : Color::white();
-        const Vec2 uv = mapped ? mesh.uv[i] : Vec2{};
-        out[i] = {
-            {p.x, p.y, p.z}, {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}, {uv.x, uv.y}};
+    const size_t n = mesh.vertices.size();
+    const bool colored = mesh.colors.size() == n;
+    const bool mapped = mesh.uv.size() == n;
+    std::vector<GpuVertex> out;
+    out.reserve(mesh.triangles.size());
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const std::uint32_t corner[3] = {mesh.triangles[t], mesh.triangles[t + 1], mesh.triangles[t + 2]};
+        if (corner[0] >= n || corner[1] >= n || corner[2] >= n)
+            continue;
+        const Vec3 a = mesh.vertices[corner[0]], b = mesh.vertices[corner[1]], c = mesh.vertices[corner[2]];
+        const Vec3 facing = cross(b - a, c - a);
+        for (std::uint32_t i : corner) {
+            const Vec3 p = mesh.vertices[i];
+            const Color col = colored ? mesh.colors[i] : Color::white();
+            const Vec2 uv = mapped ? mesh.uv[i] : Vec2{};
+            GpuVertex v{{p.x, p.y, p.z}, {}, {toByte(col.r), toByte(col.g), toByte(col.b), toByte(col.a)}, {uv.x, uv.y}};
+            setNormal(v, facing);
+            out.push_back(v);
+        }
     }
     return out;
 }
@@ -64,27 +85,13 @@ const GpuMesh& GpuResources::mesh(const std::shared_ptr<Mesh>& mesh) {
     if (!gpu.vertexArray) {
         gpu.vertexArray = gl::makeVertexArray();
         gpu.vertices = gl::makeBuffer();
-        gpu.indices = gl::makeBuffer();
-        describeVertices(gpu.vertexArray.get(), gpu.vertices.get(), gpu.indices.get());
+        describeVertices(gpu.vertexArray.get(), gpu.vertices.get());
     }
     const std::vector<GpuVertex> vertices = gpuVertices(*mesh);
-    // Indices past the vertices would read outside the buffer: such triangles are dropped.
-    std::vector<std::uint32_t> indices;
-    indices.reserve(mesh->triangles.size());
-    for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
-        const auto a = mesh->triangles[t], b = mesh->triangles[t + 1], c = mesh->triangles[t + 2];
-        if (a < vertices.size() && b < vertices.size() && c < vertices.size())
-            indices.insert(indices.end(), {a, b, c});
-    }
-    glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
                  vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    gpu.indexCount = static_cast<GLsizei>(indices.size());
+    gpu.vertexCount = static_cast<GLsizei>(vertices.size());
     gpu.revision = mesh->revision;
     return gpu;
 }

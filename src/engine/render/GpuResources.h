@@ -10,26 +10,30 @@
 
 namespace lapline {
 
-// One vertex as the GPU holds it.
+// One corner of a triangle as the GPU holds it, with the triangle's facing: meshes are drawn
+// flat-shaded, every triangle lit as the one face it is.
 struct GpuVertex {
     float position[3];
+    std::int8_t normal[4];
     std::uint8_t color[4];
     float uv[2];
 };
 
-// A mesh uploaded once: its vertices and triangles in GPU buffers, bound in a vertex array
+// A mesh uploaded once: three corners a triangle in a GPU buffer, bound in a vertex array
 // whose instance slots (model matrix, tint, texture offset) are ready for instanced draws.
 struct GpuMesh {
     gl::VertexArray vertexArray;
     gl::Buffer vertices;
-    gl::Buffer indices;
-    GLsizei indexCount = 0;
+    GLsizei vertexCount = 0;
     std::uint64_t revision = 0;
 };
 
 // Fills a vertex array for GpuVertex data in `vertices`, instance slots turned off.
-void describeVertices(GLuint vertexArray, GLuint vertices, GLuint indices);
+void describeVertices(GLuint vertexArray, GLuint vertices);
+// The mesh's triangles corner by corner with their facing (cross of the first two edges);
+// triangles that name missing vertices are left out.
 std::vector<GpuVertex> gpuVertices(const Mesh& mesh);
+void setNormal(GpuVertex& v, Vec3 n);
 std::uint8_t toByte(float channel);
 
 // The GPU copies of meshes and textures, made on first use and freed once their owners are

@@ -83,6 +83,10 @@ void OffscreenContext::makeCurrent() {
                    static_cast<EGLContext>(context_));
 }
 
+void OffscreenContext::present() {
+    glFlush();
+}
+
 std::string OffscreenContext::describe() const {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -20,7 +20,8 @@ public:
     void makeCurrent() override;
     PixelSize size() const override { return size_; }
     unsigned framebuffer() const override { return framebuffer_; }
-    void present() override {}
+    // Hands the frame to GL to finish, as a window's swap would; nothing piles up unread.
+    void present() override;
     std::string describe() const override;
 
     // A new size for the frames to come; what was drawn is lost.

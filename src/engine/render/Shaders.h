@@ -12,9 +12,12 @@ enum Attribute : GLuint {
     kModel = 3,  // four columns: 3, 4, 5, 6
     kTint = 7,
     kUvOffset = 8,
+    kNormal = 9,
 };
 
-// Meshes lit by the sun and the sky, with haze.
+// Meshes lit by the sun and the sky, with haze. The light is worked out at the corners, flat
+// faces being all there is; a pixel only adds the haze (and samples the texture in the
+// textured variant), which keeps software rasterisers fast.
 struct World {
     gl::Program program;
     GLint viewProjection = -1, cameraPosition = -1, sunDirection = -1, sunColor = -1;
@@ -35,7 +38,7 @@ struct Screen {
 };
 
 // Compiled and linked programs; throws std::runtime_error with the GL log if a shader fails.
-World makeWorld();
+World makeWorld(bool textured);
 Sky makeSky();
 Screen makeScreen();
 

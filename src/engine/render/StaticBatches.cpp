@@ -35,7 +35,6 @@ struct Key {
 struct Building {
     std::shared_ptr<const Texture> texture;
     std::vector<GpuVertex> vertices;
-    std::vector<std::uint32_t> indices;
     Bounds bounds;
     bool empty = true;
 };
@@ -83,12 +82,18 @@ void StaticBatches::rebuild(const std::vector<Item>& items) {
         const Material& m = r.material();
         const Color tint = m.color();
         const Vec2 offset = m.textureOffset(Material::kMainTexture);
-        std::vector<GpuVertex> local = gpuVertices(mesh);
-        for (GpuVertex& v : local) {
+        // Corners into world space; facings by the inverse transpose, so scaling keeps them true.
+        const Mat4 inverse = item.model.inverse();
+        std::vector<GpuVertex> corners = gpuVertices(mesh);
+        for (GpuVertex& v : corners) {
             const Vec3 p = item.model.transformPoint({v.position[0], v.position[1], v.position[2]});
             v.position[0] = p.x;
             v.position[1] = p.y;
             v.position[2] = p.z;
+            const Vec3 n{v.normal[0] / 127.0f, v.normal[1] / 127.0f, v.normal[2] / 127.0f};
+            setNormal(v, {inverse(0, 0) * n.x + inverse(1, 0) * n.y + inverse(2, 0) * n.z,
+                          inverse(0, 1) * n.x + inverse(1, 1) * n.y + inverse(2, 1) * n.z,
+                          inverse(0, 2) * n.x + inverse(1, 2) * n.y + inverse(2, 2) * n.z});
             const float channels[4] = {tint.r, tint.g, tint.b, tint.a};
             for (int k = 0; k < 4; ++k)
                 v.color[k] = toByte(v.color[k] / 255.0f * channels[k]);
@@ -98,28 +103,18 @@ void StaticBatches::rebuild(const std::vector<Item>& items) {
         const Vec3 y = item.model.transformDirection(Vec3::up());
         const Vec3 z = item.model.transformDirection(Vec3::forward());
         const bool mirrored = dot(cross(x, y), z) < 0;
-        const auto& tris = mesh.triangles;
-        for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-            const std::uint32_t a = tris[t], b = tris[t + 1], c = tris[t + 2];
-            if (a >= local.size() || b >= local.size() || c >= local.size())
-                continue;
-            const GpuVertex* corners[3] = {&local[a], &local[b], &local[c]};
-            const float cx =
-                (corners[0]->position[0] + corners[1]->position[0] + corners[2]->position[0]) / 3;
-            const float cz =
-                (corners[0]->position[2] + corners[1]->position[2] + corners[2]->position[2]) / 3;
-            const Key key{m.mainTexture().get(),
-                          m.shading(),
-                          m.transparent(),
-                          offset.x,
-                          offset.y,
+        for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+            const GpuVertex& a = corners[t];
+            const GpuVertex& b = corners[t + 1];
+            const GpuVertex& c = corners[t + 2];
+            const float cx = (a.position[0] + b.position[0] + c.position[0]) / 3;
+            const float cz = (a.position[2] + b.position[2] + c.position[2]) / 3;
+            const Key key{m.mainTexture().get(), m.shading(), m.transparent(), offset.x, offset.y,
                           static_cast<int>(std::floor(cx / kCellSize)),
                           static_cast<int>(std::floor(cz / kCellSize))};
             Building& g = groups[key];
             g.texture = m.mainTexture();
-            const auto base = static_cast<std::uint32_t>(g.vertices.size());
-            for (const GpuVertex* v : corners) {
-                g.vertices.push_back(*v);
+            for (const GpuVertex* v : {&a, &b, &c}) {
                 const Vec3 p{v->position[0], v->position[1], v->position[2]};
                 if (g.empty) {
                     g.bounds = {p, p};
@@ -128,9 +123,9 @@ void StaticBatches::rebuild(const std::vector<Item>& items) {
                 g.bounds.encapsulate(p);
             }
             if (!mirrored || m.doubleSided())
-                g.indices.insert(g.indices.end(), {base, base + 1, base + 2});
+                g.vertices.insert(g.vertices.end(), {a, b, c});
             if (mirrored || m.doubleSided())
-                g.indices.insert(g.indices.end(), {base, base + 2, base + 1});
+                g.vertices.insert(g.vertices.end(), {a, c, b});
         }
     }
     batches_.clear();
@@ -139,18 +134,12 @@ void StaticBatches::rebuild(const std::vector<Item>& items) {
         Batch b;
         b.vertexArray = gl::makeVertexArray();
         b.vertices = gl::makeBuffer();
-        b.indices = gl::makeBuffer();
-        describeVertices(b.vertexArray.get(), b.vertices.get(), b.indices.get());
-        glBindVertexArray(0);
+        describeVertices(b.vertexArray.get(), b.vertices.get());
         glBindBuffer(GL_ARRAY_BUFFER, b.vertices.get());
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(g.vertices.size() * sizeof(GpuVertex)),
                      g.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices.get());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(g.indices.size() * sizeof(std::uint32_t)),
-                     g.indices.data(), GL_STATIC_DRAW);
-        b.indexCount = static_cast<GLsizei>(g.indices.size());
+        b.vertexCount = static_cast<GLsizei>(g.vertices.size());
         b.bounds = g.bounds;
         b.texture = std::move(g.texture);
         b.shading = key.shading;

@@ -26,8 +26,8 @@ public:
     };
     struct Batch {
         gl::VertexArray vertexArray;
-        gl::Buffer vertices, indices;
-        GLsizei indexCount = 0;
+        gl::Buffer vertices;
+        GLsizei vertexCount = 0;
         Bounds bounds;
         std::shared_ptr<const Texture> texture;
         Material::Shading shading = Material::Shading::Lit;

@@ -64,7 +64,8 @@ struct Gatherer {
 
 WorldPass::WorldPass(GpuResources& resources)
     : resources_(resources),
-      world_(shaders::makeWorld()),
+      plain_(shaders::makeWorld(false)),
+      textured_(shaders::makeWorld(true)),
       sky_(shaders::makeSky()),
       skyVertices_(gl::makeVertexArray()),
       instances_(gl::makeBuffer()) {}
@@ -169,18 +170,21 @@ PassStats WorldPass::draw(const SceneSnapshot& scene, const ViewRegion& region) 
         ++stats.itemsDrawn;
     }
 
-    glUseProgram(world_.program.get());
-    glUniformMatrix4fv(world_.viewProjection, 1, GL_FALSE, viewProjection.m.data());
-    uniform(world_.cameraPosition, scene.eye);
-    uniform(world_.sunDirection, scene.toSun);
-    uniform(world_.sunColor, rgb(scene.sunColor));
-    uniform(world_.skyLight, rgb(scene.skyLight));
-    uniform(world_.groundLight, rgb(scene.groundLight));
-    uniform(world_.fogColor, rgb(camera->drawSky ? camera->horizon : camera->background));
-    const bool fog = camera->fogEnd > camera->fogStart;
-    glUniform2f(world_.fog, fog ? camera->fogStart : 1e9f,
-                fog ? 1.0f / (camera->fogEnd - camera->fogStart) : 0.0f);
-    glUniform1i(world_.texture, 0);
+    for (const shaders::World* program : {&plain_, &textured_}) {
+        glUseProgram(program->program.get());
+        glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, viewProjection.m.data());
+        uniform(program->cameraPosition, scene.eye);
+        uniform(program->sunDirection, scene.toSun);
+        uniform(program->sunColor, rgb(scene.sunColor));
+        uniform(program->skyLight, rgb(scene.skyLight));
+        uniform(program->groundLight, rgb(scene.groundLight));
+        uniform(program->fogColor, rgb(camera->drawSky ? camera->horizon : camera->background));
+        const bool fog = camera->fogEnd > camera->fogStart;
+        glUniform2f(program->fog, fog ? camera->fogStart : 1e9f,
+                    fog ? 1.0f / (camera->fogEnd - camera->fogStart) : 0.0f);
+        glUniform1i(program->texture, 0);
+    }
+    current_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -208,7 +212,7 @@ PassStats WorldPass::draw(const SceneSnapshot& scene, const ViewRegion& region) 
     drawSky(scene, viewProjection, stats);
 
     // Transparent: blended, depth-tested but not written, drawn last.
-    glUseProgram(world_.program.get());
+    current_ = nullptr;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
@@ -251,12 +255,11 @@ void WorldPass::drawGroups(const std::vector<Group>& groups, bool transparent, P
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
-        glUniform1f(world_.lit, m.shading() == Material::Shading::Lit ? 1.0f : 0.0f);
+        use(m.mainTexture() != nullptr, m.shading());
         glBindTexture(GL_TEXTURE_2D, g.texture);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(g.count));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(g.count));
         ++stats.drawCalls;
-        stats.triangles += mesh.indexCount / 3 * static_cast<int>(g.count);
+        stats.triangles += mesh.vertexCount / 3 * static_cast<int>(g.count);
     }
 }
 
@@ -271,13 +274,22 @@ void WorldPass::drawBatches(const std::vector<const StaticBatches::Batch*>& batc
             glVertexAttrib4fv(shaders::kModel + k, kIdentity + 4 * k);
         glVertexAttrib4f(shaders::kTint, 1, 1, 1, 1);
         glVertexAttrib2f(shaders::kUvOffset, b->uvOffset.x, b->uvOffset.y);
-        glUniform1f(world_.lit, b->shading == Material::Shading::Lit ? 1.0f : 0.0f);
+        use(b->texture != nullptr, b->shading);
         glBindTexture(GL_TEXTURE_2D, resources_.texture(b->texture));
         glBindVertexArray(b->vertexArray.get());
-        glDrawElements(GL_TRIANGLES, b->indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawArrays(GL_TRIANGLES, 0, b->vertexCount);
         ++stats.drawCalls;
-        stats.triangles += b->indexCount / 3;
+        stats.triangles += b->vertexCount / 3;
     }
+}
+
+void WorldPass::use(bool textured, Material::Shading shading) {
+    const shaders::World* wanted = textured ? &textured_ : &plain_;
+    if (current_ != wanted) {
+        glUseProgram(wanted->program.get());
+        current_ = wanted;
+    }
+    glUniform1f(wanted->lit, shading == Material::Shading::Lit ? 1.0f : 0.0f);
 }
 
 void WorldPass::drawSky(const SceneSnapshot& scene, const Mat4& viewProjection, PassStats& stats) {
@@ -297,6 +309,7 @@ void WorldPass::drawSky(const SceneSnapshot& scene, const Mat4& viewProjection, 
     glBindVertexArray(skyVertices_.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    current_ = nullptr;
     ++stats.drawCalls;
     ++stats.triangles;
 }

@@ -80,7 +80,11 @@ private:
     void drawGroups(const std::vector<Group>& groups, bool transparent, PassStats& stats);
 
     GpuResources& resources_;
-    shaders::World world_;
+    void use(bool textured, Material::Shading shading);
+
+    shaders::World plain_;
+    shaders::World textured_;
+    const shaders::World* current_ = nullptr;
     shaders::Sky sky_;
     gl::VertexArray skyVertices_;
     gl::Buffer instances_;
