@@ -53,6 +53,14 @@ double residentMegabytes() {
     return 0;
 }
 
+// CPU time of every thread of the process (the rasteriser's included), milliseconds.
+double cpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+}
+
 double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -96,6 +104,7 @@ void raceFrames(const LevelSet& levels, int level) {
     race.renderer->setEnabled(true);
     std::vector<double> frame, draw, prepare, submit;
     int calls = 0, triangles = 0;
+    const double cpuBefore = cpuMs();
     for (int k = 0; k < 600; ++k) {
         const auto start = Clock::now();
         race.world.runFrame(1.0f / 60);
@@ -108,6 +117,7 @@ void raceFrames(const LevelSet& levels, int level) {
         calls = std::max(calls, s.drawCalls);
         triangles = std::max(triangles, s.triangles);
     }
+    const double cpuPerFrame = (cpuMs() - cpuBefore) / 600;
     // The same frames' simulation alone, to tell drawing from the rest of the frame.
     race.renderer->setEnabled(false);
     std::vector<double> simulation;
@@ -120,10 +130,11 @@ void raceFrames(const LevelSet& levels, int level) {
     std::printf(
         "level %d, %d cars, 1280x720: frame median %.2f ms (%.0f fps), p99 %.2f ms; of which "
         "simulation median %.2f ms; renderer CPU (gather, cull, batch) median %.3f ms, p99 %.3f "
-        "ms; GL submission median %.2f ms; at most %d draw calls, %d triangles\n",
+        "ms; GL submission median %.2f ms; CPU of all threads %.2f ms a frame; at most %d draw "
+        "calls, %d triangles\n",
         level, race.cars, median, 1000.0 / median, percentile(frame, 0.99),
         percentile(simulation, 0.5), percentile(prepare, 0.5), percentile(prepare, 0.99),
-        percentile(submit, 0.5), calls, triangles);
+        percentile(submit, 0.5), cpuPerFrame, calls, triangles);
     std::printf("  memory: %.0f MB resident after the frames\n", residentMegabytes());
 }
 
@@ -132,7 +143,8 @@ void capture(const LevelSet& levels) {
     for (int k = 0; k < 60 * 8; ++k)
         race.world.runFrame(1.0f / 60);
     const Camera* camera = race.world.find("Main Camera")->getComponent<Camera>();
-    const auto file = std::filesystem::temp_directory_path() / ("render_bench_" + std::to_string(::getpid()) + ".png");
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("render_bench_" + std::to_string(::getpid()) + ".png");
     const double before = peakMegabytes();
     const auto start = Clock::now();
     const std::string error = race.renderer->capturePng(race.world, *camera, {7680, 4320}, file);
@@ -141,8 +153,11 @@ void capture(const LevelSet& levels) {
         std::fprintf(stderr, "render_bench: capture failed: %s\n", error.c_str());
         std::exit(1);
     }
-    std::printf("6x capture of 1280x720 (7680x4320 PNG, %.1f MB): %.2f s; peak memory %.0f MB before, %.0f MB after\n",
-                static_cast<double>(std::filesystem::file_size(file)) / 1e6, seconds, before, peakMegabytes());
+    std::printf(
+        "6x capture of 1280x720 (7680x4320 PNG, %.1f MB): %.2f s; peak memory %.0f MB before, %.0f "
+        "MB after\n",
+        static_cast<double>(std::filesystem::file_size(file)) / 1e6, seconds, before,
+        peakMegabytes());
     std::filesystem::remove(file);
 }
 
@@ -152,7 +167,8 @@ void capture(const LevelSet& levels) {
 int main(int argc, char** argv) {
     using namespace lapline;
     setenv("LP_NUM_THREADS", "2", 0);
-    const auto data = std::filesystem::temp_directory_path() / ("render_bench_data_" + std::to_string(::getpid()));
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("render_bench_data_" + std::to_string(::getpid()));
     folders::setPersistentData(data);
     std::printf("LP_NUM_THREADS=%s\n", std::getenv("LP_NUM_THREADS"));
     if (argc > 1)

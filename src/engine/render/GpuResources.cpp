@@ -35,7 +35,9 @@ void describeVertices(GLuint vertexArray, GLuint vertices) {
 
 void setNormal(GpuVertex& v, Vec3 n) {
     const Vec3 u = n.normalized();
-    auto pack = [](float f) { return static_cast<std::int8_t>(std::lround(std::clamp(f, -1.0f, 1.0f) * 127.0f)); };
+    auto pack = [](float f) {
+        return static_cast<std::int8_t>(std::lround(std::clamp(f, -1.0f, 1.0f) * 127.0f));
+    };
     v.normal[0] = pack(u.x);
     v.normal[1] = pack(u.y);
     v.normal[2] = pack(u.z);
@@ -49,16 +51,21 @@ std::vector<GpuVertex> gpuVertices(const Mesh& mesh) {
     std::vector<GpuVertex> out;
     out.reserve(mesh.triangles.size());
     for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
-        const std::uint32_t corner[3] = {mesh.triangles[t], mesh.triangles[t + 1], mesh.triangles[t + 2]};
+        const std::uint32_t corner[3] = {mesh.triangles[t], mesh.triangles[t + 1],
+                                         mesh.triangles[t + 2]};
         if (corner[0] >= n || corner[1] >= n || corner[2] >= n)
             continue;
-        const Vec3 a = mesh.vertices[corner[0]], b = mesh.vertices[corner[1]], c = mesh.vertices[corner[2]];
+        const Vec3 a = mesh.vertices[corner[0]], b = mesh.vertices[corner[1]],
+                   c = mesh.vertices[corner[2]];
         const Vec3 facing = cross(b - a, c - a);
         for (std::uint32_t i : corner) {
             const Vec3 p = mesh.vertices[i];
             const Color col = colored ? mesh.colors[i] : Color::white();
             const Vec2 uv = mapped ? mesh.uv[i] : Vec2{};
-            GpuVertex v{{p.x, p.y, p.z}, {}, {toByte(col.r), toByte(col.g), toByte(col.b), toByte(col.a)}, {uv.x, uv.y}};
+            GpuVertex v{{p.x, p.y, p.z},
+                        {},
+                        {toByte(col.r), toByte(col.g), toByte(col.b), toByte(col.a)},
+                        {uv.x, uv.y}};
             setNormal(v, facing);
             out.push_back(v);
         }

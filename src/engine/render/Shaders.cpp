@@ -28,8 +28,8 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform float uLit;
 out vec4 vColor;
-out float vDepth;
 #ifdef TEXTURED
+out vec3 vHaze;
 out vec2 vUv;
 #endif
 void main() {
@@ -48,23 +48,24 @@ void main() {
         vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
         color *= ambient + uSunColor * max(dot(n, uSunDirection), 0.0);
     }
+    gl_Position = uViewProjection * world;
+    // Haze by the distance along the view.
+    float haze = clamp((gl_Position.w - uFog.x) * uFog.y, 0.0, 1.0);
 #ifdef TEXTURED
     vUv = aUv + aUvOffset;
+    vColor = vec4(color * (1.0 - haze), albedo.a);
+    vHaze = uFogColor * haze;
+#else
+    vColor = vec4(mix(color, uFogColor, haze), albedo.a);
 #endif
-    vColor = vec4(color, albedo.a);
-    gl_Position = uViewProjection * world;
-    vDepth = gl_Position.w;
 }
 )";
 
-// Haze by the distance along the view, which interpolates exactly across any triangle.
 constexpr const char* kWorldFragment = R"(
-precision highp float;
+precision mediump float;
 in vec4 vColor;
-in float vDepth;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
 #ifdef TEXTURED
+in vec3 vHaze;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
@@ -72,44 +73,46 @@ out vec4 outColor;
 void main() {
 #ifdef TEXTURED
     vec4 c = vColor * texture(uTexture, vUv);
+    outColor = vec4(c.rgb + vHaze, c.a);
 #else
-    vec4 c = vColor;
+    outColor = vColor;
 #endif
-    float haze = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
-    outColor = vec4(mix(c.rgb, uFogColor, haze), c.a);
 }
 )";
 
 // One triangle over the whole screen, at the far plane so that it fills only what is empty.
-// The view direction, unnormalised, is linear across the screen in homogeneous form, so the
-// corners can work it out and the pixels only normalise it.
+// A dome of directions round the eye, at the far plane so that it fills only what is empty;
+// its colours are worked out at the corners: the gradient up from the horizon, the sun's
+// glow, and the sun's disc where aSun is 1.
 constexpr const char* kSkyVertex = R"(#version 300 es
-uniform mat4 uInverseViewProjection;
+layout(location = 0) in vec3 aDirection;
+layout(location = 1) in float aSun;
+uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
-out vec3 vDirection;
-void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vDirection = far.xyz - uCameraPosition * far.w;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(#version 300 es
-precision highp float;
-in vec3 vDirection;
+uniform float uRadius;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-out vec4 outColor;
+out vec3 vColor;
 void main() {
-    vec3 dir = vDirection * inversesqrt(dot(vDirection, vDirection));
+    vec3 dir = normalize(aDirection);
     vec3 color = mix(uHorizon, uZenith, sqrt(max(dir.y, 0.0)));
     float s = max(dot(dir, uSunDirection), 0.0);
     float s4 = s * s * s * s;
-    color += uSunColor * (0.25 * s4 * s4 * s4 + smoothstep(0.9993, 0.9997, s));
-    outColor = vec4(min(color, vec3(1.0)), 1.0);
+    color += uSunColor * (0.25 * s4 * s4 * s4) + vec3(1.0, 0.97, 0.85) * aSun;
+    vColor = min(color, vec3(1.0));
+    vec4 p = uViewProjection * vec4(uCameraPosition + dir * uRadius, 1.0);
+    gl_Position = p.xyww;
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+out vec4 outColor;
+void main() {
+    outColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -181,7 +184,8 @@ gl::Program link(const std::string& vertex, const std::string& fragment) {
 }  // namespace
 
 World makeWorld(bool textured) {
-    const std::string header = std::string("#version 300 es\n") + (textured ? "#define TEXTURED\n" : "");
+    const std::string header =
+        std::string("#version 300 es\n") + (textured ? "#define TEXTURED\n" : "");
     World s;
     s.program = link(header + kWorldVertex, header + kWorldFragment);
     const GLuint p = s.program.get();
@@ -202,7 +206,8 @@ Sky makeSky() {
     Sky s;
     s.program = link(kSkyVertex, kSkyFragment);
     const GLuint p = s.program.get();
-    s.inverseViewProjection = glGetUniformLocation(p, "uInverseViewProjection");
+    s.viewProjection = glGetUniformLocation(p, "uViewProjection");
+    s.radius = glGetUniformLocation(p, "uRadius");
     s.cameraPosition = glGetUniformLocation(p, "uCameraPosition");
     s.zenith = glGetUniformLocation(p, "uZenith");
     s.horizon = glGetUniformLocation(p, "uHorizon");

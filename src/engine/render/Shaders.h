@@ -15,19 +15,20 @@ enum Attribute : GLuint {
     kNormal = 9,
 };
 
-// Meshes lit by the sun and the sky, with haze. The light is worked out at the corners, flat
-// faces being all there is; a pixel only adds the haze (and samples the texture in the
-// textured variant), which keeps software rasterisers fast.
+// Meshes lit by the sun and the sky, with haze. Light and haze are worked out at the
+// corners (faces are flat; static geometry is cut into pieces small enough for the haze to
+// follow); a pixel only takes the blend, or samples the texture in the textured variant,
+// which keeps software rasterisers fast.
 struct World {
     gl::Program program;
     GLint viewProjection = -1, cameraPosition = -1, sunDirection = -1, sunColor = -1;
     GLint skyLight = -1, groundLight = -1, fogColor = -1, fog = -1, lit = -1, texture = -1;
 };
 
-// The sky behind everything: a gradient from the horizon up, and the sun's glow.
+// The sky behind everything: a gradient from the horizon up, the sun and its glow.
 struct Sky {
     gl::Program program;
-    GLint inverseViewProjection = -1, cameraPosition = -1, zenith = -1, horizon = -1;
+    GLint viewProjection = -1, cameraPosition = -1, radius = -1, zenith = -1, horizon = -1;
     GLint sunDirection = -1, sunColor = -1;
 };
 

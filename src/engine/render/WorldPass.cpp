@@ -1,7 +1,10 @@
 #include "engine/render/WorldPass.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <tuple>
 
 #include "engine/core/SceneObject.h"
@@ -15,6 +18,11 @@
 namespace lapline {
 
 namespace {
+
+struct SkyVertex {
+    float direction[3];
+    float sun;
+};
 
 Vec3 rgb(Color c, float scale = 1) {
     return {c.r * scale, c.g * scale, c.b * scale};
@@ -67,8 +75,44 @@ WorldPass::WorldPass(GpuResources& resources)
       plain_(shaders::makeWorld(false)),
       textured_(shaders::makeWorld(true)),
       sky_(shaders::makeSky()),
-      skyVertices_(gl::makeVertexArray()),
-      instances_(gl::makeBuffer()) {}
+      domeArray_(gl::makeVertexArray()),
+      sunArray_(gl::makeVertexArray()),
+      dome_(gl::makeBuffer()),
+      sun_(gl::makeBuffer()),
+      instances_(gl::makeBuffer()) {
+    // Rings of directions, close together near the horizon where the sky changes most.
+    constexpr float kElevations[] = {-30, -2, 0, 3, 7, 12, 20, 32, 48, 68, 90};
+    constexpr int kAround = 32;
+    auto direction = [](float elevation, int k) {
+        const float e = elevation * kDegToRad;
+        const float a = 2 * 3.14159265f * static_cast<float>(k) / kAround;
+        return SkyVertex{{std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)}, 0};
+    };
+    std::vector<SkyVertex> dome;
+    for (size_t r = 0; r + 1 < std::size(kElevations); ++r) {
+        for (int k = 0; k < kAround; ++k) {
+            const SkyVertex a = direction(kElevations[r], k), b = direction(kElevations[r], k + 1);
+            const SkyVertex c = direction(kElevations[r + 1], k),
+                            d = direction(kElevations[r + 1], k + 1);
+            dome.insert(dome.end(), {a, b, d, a, d, c});
+        }
+    }
+    domeVertices_ = static_cast<GLsizei>(dome.size());
+    for (auto [array, buffer] :
+         {std::pair{domeArray_.get(), dome_.get()}, std::pair{sunArray_.get(), sun_.get()}}) {
+        glBindVertexArray(array);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SkyVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(SkyVertex),
+                              reinterpret_cast<const void*>(offsetof(SkyVertex, sun)));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, dome_.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.size() * sizeof(SkyVertex)),
+                 dome.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
 
 void WorldPass::prepare(World& world, SceneSnapshot& out) {
     if (world.time().frameCount != preparedFrame_) {
@@ -297,8 +341,8 @@ void WorldPass::drawSky(const SceneSnapshot& scene, const Mat4& viewProjection, 
     if (!camera.drawSky)
         return;
     glUseProgram(sky_.program.get());
-    const Mat4 inverse = viewProjection.inverse();
-    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, inverse.m.data());
+    glUniformMatrix4fv(sky_.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+    glUniform1f(sky_.radius, (camera.nearClip + camera.farClip) * 0.5f);
     uniform(sky_.cameraPosition, scene.eye);
     uniform(sky_.zenith, rgb(camera.background));
     uniform(sky_.horizon, rgb(camera.horizon));
@@ -306,12 +350,36 @@ void WorldPass::drawSky(const SceneSnapshot& scene, const Mat4& viewProjection, 
     uniform(sky_.sunColor, rgb(scene.sunColor));
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glBindVertexArray(skyVertices_.get());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(domeArray_.get());
+    glDrawArrays(GL_TRIANGLES, 0, domeVertices_);
+    // The sun's disc, bright within, fading into the sky at its rim.
+    const Vec3 toSun = scene.toSun.normalized();
+    const Vec3 u =
+        cross(toSun, std::fabs(toSun.y) < 0.9f ? Vec3::up() : Vec3::right()).normalized();
+    const Vec3 v = cross(toSun, u);
+    std::vector<SkyVertex> disc;
+    constexpr int kSides = 16;
+    auto at = [&](float degrees, int k, float sun) {
+        const float a = 2 * 3.14159265f * static_cast<float>(k) / kSides;
+        const float r = std::tan(degrees * kDegToRad);
+        const Vec3 d = toSun + (u * std::cos(a) + v * std::sin(a)) * r;
+        return SkyVertex{{d.x, d.y, d.z}, sun};
+    };
+    for (int k = 0; k < kSides; ++k) {
+        const SkyVertex centre{{toSun.x, toSun.y, toSun.z}, 1};
+        const SkyVertex i0 = at(0.9f, k, 1), i1 = at(0.9f, k + 1, 1);
+        const SkyVertex o0 = at(1.4f, k, 0), o1 = at(1.4f, k + 1, 0);
+        disc.insert(disc.end(), {centre, i0, i1, i0, o0, o1, i0, o1, i1});
+    }
+    glBindVertexArray(sunArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, sun_.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(disc.size() * sizeof(SkyVertex)),
+                 disc.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(disc.size()));
     glDepthMask(GL_TRUE);
     current_ = nullptr;
-    ++stats.drawCalls;
-    ++stats.triangles;
+    stats.drawCalls += 2;
+    stats.triangles += (domeVertices_ + static_cast<GLsizei>(disc.size())) / 3;
 }
 
 }  // namespace lapline

@@ -86,7 +86,9 @@ private:
     shaders::World textured_;
     const shaders::World* current_ = nullptr;
     shaders::Sky sky_;
-    gl::VertexArray skyVertices_;
+    gl::VertexArray domeArray_, sunArray_;
+    gl::Buffer dome_, sun_;
+    GLsizei domeVertices_ = 0;
     gl::Buffer instances_;
     StaticBatches static_;
     std::vector<Instance> instanceData_;

@@ -21,7 +21,7 @@ TEST_F(WorldDrawing, SkyAboveTheHorizonGroundBelowAndHazeFar) {
     MeshBuilder ground;
     ground.face({{-500, -1, -500}, {500, -1, -500}, {500, -1, 500}, {-500, -1, 500}}, Vec3::up(),
                 kGreen);
-    add(ground.build(), {});
+    add(ground.build(), {}).setStatic(true);  // land, cut small enough for the haze to follow
     camera->fogStart = 50;
     camera->fogEnd = 400;
     const Texture image = frame();
@@ -95,8 +95,9 @@ TEST_F(WorldDrawing, SameMeshesDrawInstancedStaticGeometryMergedAndUnseenCulled)
     const FrameStats& stats = renderer->stats();
     EXPECT_EQ(stats.itemsDrawn, 60);
     EXPECT_EQ(stats.itemsCulled, 10);
-    // One instanced draw for the moving cubes, one merged draw for the static ones, the sky.
-    EXPECT_EQ(stats.drawCalls, 3);
+    // One instanced draw for the moving cubes, one merged draw for the static ones, the sky
+    // and the sun.
+    EXPECT_EQ(stats.drawCalls, 4);
     EXPECT_EQ(renderer->staticRebuilds(), 1u);
     frame();
     EXPECT_EQ(renderer->staticRebuilds(), 1u) << "unchanged static geometry is kept";
