@@ -102,7 +102,9 @@ void addRaceVisuals(World& w, const LevelData& level) {
             c->horizon = {0.74f, 0.83f, 0.92f, 1};
             c->fogStart = 120;
             c->fogEnd = 950;
-            c->farClip = 1100;
+            c->farClip = 1000;
+            c->groundColor = track_dressing::landColor();
+            c->groundHeight = track_dressing::landHeight(level);
             c->nearClip = 0.3f;
         }
         camera->addComponent<ChaseCamera>();

@@ -104,8 +104,14 @@ std::vector<Vec3> outwardDirections(const LevelData::Fence& fence,
 
 void tree(MeshBuilder& b, Vec3 base, float size, float tint) {
     const float s = size;
-    b.box(base + Vec3{-0.22f * s, 0, -0.22f * s}, base + Vec3{0.22f * s, 2.2f * s, 0.22f * s},
-          kTrunk, false);
+    // The trunk's four sides; its ends are hidden in the ground and the leaves.
+    const float t = 0.22f * s, h = 2.2f * s;
+    const std::array<Vec3, 4> foot{base + Vec3{-t, 0, -t}, base + Vec3{t, 0, -t},
+                                   base + Vec3{t, 0, t}, base + Vec3{-t, 0, t}};
+    for (size_t k = 0; k < 4; ++k) {
+        const Vec3 p = foot[k], q = foot[(k + 1) % 4];
+        b.face({p, q, q + Vec3{0, h, 0}, p + Vec3{0, h, 0}}, (p + q) * 0.5f - base, kTrunk);
+    }
     const Color leaves = vary(kLeaves, 0.25f, tint);
     const std::array<std::array<float, 3>, 2> cones{{{2.4f, 1.5f, 6.5f}, {1.7f, 4.0f, 9.0f}}};
     for (const auto& [radius, low, high] : cones) {
@@ -126,6 +132,10 @@ void tree(MeshBuilder& b, Vec3 base, float size, float tint) {
 }
 
 }  // namespace
+
+Color landColor() {
+    return kGrass;
+}
 
 float landHeight(const LevelData& level) {
     if (level.deadZones.empty())
@@ -224,8 +234,8 @@ std::shared_ptr<Mesh> land(const LevelData& level) {
         for (const Vec3& p : level.waypoints)
             area.encapsulate(p);
     }
-    // Far enough out that the haze hides the edge.
-    constexpr float kReach = 700, kCell = 40;
+    // A little beyond the dead zone; farther out the sky draws the ground (landColor()).
+    constexpr float kReach = 60, kCell = 40;
     const float x0 = area.min.x - kReach, z0 = area.min.z - kReach;
     const int nx = static_cast<int>(std::ceil((area.max.x - area.min.x + 2 * kReach) / kCell));
     const int nz = static_cast<int>(std::ceil((area.max.z - area.min.z + 2 * kReach) / kCell));
@@ -269,9 +279,9 @@ std::shared_ptr<Mesh> land(const LevelData& level) {
     if (line.size() >= 2) {
         Scatter s(std::hash<std::string>{}(level.name) | 1);
         int planted = 0;
-        for (int attempt = 0; attempt < 4000 && planted < 320; ++attempt) {
+        for (int attempt = 0; attempt < 3000 && planted < 200; ++attempt) {
             const bool near = attempt % 3 != 0;
-            const float lo = near ? -150.0f : -kReach * 0.8f;
+            const float lo = near ? -150.0f : -300.0f;
             const Vec3 p{s.range(area.min.x + lo, area.max.x - lo), g,
                          s.range(area.min.z + lo, area.max.z - lo)};
             const float d = distanceToLoop(p, line);

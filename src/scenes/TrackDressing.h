@@ -21,8 +21,8 @@ std::shared_ptr<Mesh> road(const LevelData::MeshPart& part);
 // from both sides. `centerline` tells the road side from the outside.
 std::shared_ptr<Mesh> fence(const LevelData::Fence& fence, const std::vector<Vec3>& centerline);
 
-// The ground at the dead zone's top (the land the track stands above), reaching to the
-// haze; with embankments from the fences down to it, and trees away from the road.
+// The ground at the dead zone's top (the land the track stands above), with embankments from
+// the fences down to it, and trees away from the road.
 std::shared_ptr<Mesh> land(const LevelData& level);
 
 // The chequered line across the road and the gantry over it.
@@ -34,8 +34,10 @@ std::shared_ptr<Mesh> gridMarks(const LevelData& level);
 // A marker for a path node (a diamond a metre across), white so its material colours it.
 std::shared_ptr<Mesh> nodeMarker();
 
-// The height of the land: the top of the first dead zone, or just under the road.
+// The height of the land: the top of the first dead zone, or just under the road; and its
+// colour, which the sky carries on beyond the land's edge.
 float landHeight(const LevelData& level);
+Color landColor();
 
 }  // namespace track_dressing
 }  // namespace lapline

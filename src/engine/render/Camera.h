@@ -30,6 +30,10 @@ public:
     // Haze toward the horizon colour from fogStart to fogEnd metres (fogEnd 0: none).
     float fogStart = 0;
     float fogEnd = 0;
+    // Below the horizon, where no geometry is, the sky shows level ground of this colour at
+    // this height, lit by the sun and fading into the haze (clear: the horizon colour).
+    Color groundColor = Color::clear();
+    float groundHeight = 0;
     std::shared_ptr<RenderTarget> targetTexture;  // empty: the screen
 };
 

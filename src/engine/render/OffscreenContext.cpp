@@ -84,7 +84,7 @@ void OffscreenContext::makeCurrent() {
 }
 
 void OffscreenContext::present() {
-    glFlush();
+    glFinish();
 }
 
 std::string OffscreenContext::describe() const {

@@ -20,7 +20,7 @@ public:
     void makeCurrent() override;
     PixelSize size() const override { return size_; }
     unsigned framebuffer() const override { return framebuffer_; }
-    // Hands the frame to GL to finish, as a window's swap would; nothing piles up unread.
+    // Waits for GL to finish the frame, as a window's swap does; nothing piles up unread.
     void present() override;
     std::string describe() const override;
 

@@ -83,7 +83,8 @@ void main() {
 // One triangle over the whole screen, at the far plane so that it fills only what is empty.
 // A dome of directions round the eye, at the far plane so that it fills only what is empty;
 // its colours are worked out at the corners: the gradient up from the horizon, the sun's
-// glow, and the sun's disc where aSun is 1.
+// glow, the sun's disc where aSun is 1, and below the horizon the ground seen that way, as
+// hazed as it is far.
 constexpr const char* kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec3 aDirection;
 layout(location = 1) in float aSun;
@@ -94,10 +95,18 @@ uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
+uniform vec4 uGround;  // lit colour, alpha 0 for none
+uniform float uGroundHeight;
+uniform vec2 uFog;
 out vec3 vColor;
 void main() {
     vec3 dir = normalize(aDirection);
     vec3 color = mix(uHorizon, uZenith, sqrt(max(dir.y, 0.0)));
+    float above = uCameraPosition.y - uGroundHeight;
+    if (dir.y < 0.0 && uGround.a > 0.0 && above > 0.0) {
+        float far = above / -dir.y;
+        color = mix(uGround.rgb, uHorizon, clamp((far - uFog.x) * uFog.y, 0.0, 1.0));
+    }
     float s = max(dot(dir, uSunDirection), 0.0);
     float s4 = s * s * s * s;
     color += uSunColor * (0.25 * s4 * s4 * s4) + vec3(1.0, 0.97, 0.85) * aSun;
@@ -208,6 +217,9 @@ Sky makeSky() {
     const GLuint p = s.program.get();
     s.viewProjection = glGetUniformLocation(p, "uViewProjection");
     s.radius = glGetUniformLocation(p, "uRadius");
+    s.ground = glGetUniformLocation(p, "uGround");
+    s.groundHeight = glGetUniformLocation(p, "uGroundHeight");
+    s.fog = glGetUniformLocation(p, "uFog");
     s.cameraPosition = glGetUniformLocation(p, "uCameraPosition");
     s.zenith = glGetUniformLocation(p, "uZenith");
     s.horizon = glGetUniformLocation(p, "uHorizon");

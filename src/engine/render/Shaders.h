@@ -29,7 +29,7 @@ struct World {
 struct Sky {
     gl::Program program;
     GLint viewProjection = -1, cameraPosition = -1, radius = -1, zenith = -1, horizon = -1;
-    GLint sunDirection = -1, sunColor = -1;
+    GLint sunDirection = -1, sunColor = -1, ground = -1, groundHeight = -1, fog = -1;
 };
 
 // Screen quads in pixels: images, text and buttons.

@@ -81,7 +81,8 @@ WorldPass::WorldPass(GpuResources& resources)
       sun_(gl::makeBuffer()),
       instances_(gl::makeBuffer()) {
     // Rings of directions, close together near the horizon where the sky changes most.
-    constexpr float kElevations[] = {-30, -2, 0, 3, 7, 12, 20, 32, 48, 68, 90};
+    constexpr float kElevations[] = {-90, -40, -20, -10, -5, -2.5f, -1.2f, -0.5f, 0,
+                                     3,   7,   12,  20,  32, 48,    68,    90};
     constexpr int kAround = 32;
     auto direction = [](float elevation, int k) {
         const float e = elevation * kDegToRad;
@@ -348,6 +349,16 @@ void WorldPass::drawSky(const SceneSnapshot& scene, const Mat4& viewProjection, 
     uniform(sky_.horizon, rgb(camera.horizon));
     uniform(sky_.sunDirection, scene.toSun);
     uniform(sky_.sunColor, rgb(scene.sunColor));
+    // The ground lit as an upward face is lit by the world's shader.
+    const Color g = camera.groundColor;
+    const float sunUp = std::max(scene.toSun.normalized().y, 0.0f);
+    glUniform4f(sky_.ground, g.r * (scene.skyLight.r + scene.sunColor.r * sunUp),
+                g.g * (scene.skyLight.g + scene.sunColor.g * sunUp),
+                g.b * (scene.skyLight.b + scene.sunColor.b * sunUp), g.a);
+    glUniform1f(sky_.groundHeight, camera.groundHeight);
+    const bool fog = camera.fogEnd > camera.fogStart;
+    glUniform2f(sky_.fog, fog ? camera.fogStart : 1e9f,
+                fog ? 1.0f / (camera.fogEnd - camera.fogStart) : 0.0f);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(domeArray_.get());
