@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 
 namespace lapline {
 
@@ -8,6 +10,8 @@ namespace lapline {
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
+    // The camera the canvas is seen through; absent for an overlay drawn in screen space.
+    Ref<Camera> worldCamera;
 };
 
 }  // namespace lapline
