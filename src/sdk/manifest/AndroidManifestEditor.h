@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "sdk/manifest/AndroidManifestError.h"
+
 namespace TovarnSDKSlim {
 
 // Reads and edits one Android manifest file: meta-data entries, attributes of the application

@@ -18,6 +18,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/ui/Canvas.h"
 #include "sdk/extensions/Absence.h"
+#include "sdk/manifest/AndroidManifestError.h"
 #include "sdk/utils/ResourcesObject.h"
 
 namespace lapline {
