@@ -8,6 +8,7 @@
 #include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MainCamera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -208,6 +209,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
     pause.setActive(false);
 
     SceneObject& camera = make(w, "Main Camera");
+    camera.setTag(kMainCameraTag);
     camera.addComponent<Camera>();
     camera.transform().setPositionAndRotation(playerSlot.position + Vec3{0, 6, 0},
                                               Quat::euler(15, playerSlot.yaw, 0));
