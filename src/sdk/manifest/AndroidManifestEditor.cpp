@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -209,11 +210,15 @@ bool AndroidManifestEditor::RemoveManifestAttribute(const std::string& i_Attribu
     xmlNode* entry = document.first("descendant::meta-data[@android:name=$name]", name);
     if (!activity && !entry)
         return false;
-    // The entry may sit inside the activity; it then goes with it.
-    if (activity)
-        ManifestDocument::removeElement(activity);
-    if (entry && !(activity && isInside(entry, activity)))
-        ManifestDocument::removeElement(entry);
+    // One found inside the other goes with it.
+    if (activity && entry && isInside(entry, activity))
+        entry = nullptr;
+    if (activity && entry && isInside(activity, entry))
+        activity = nullptr;
+    for (xmlNode* element : {activity, entry}) {
+        if (element)
+            ManifestDocument::removeElement(element);
+    }
     document.save(file_);
     lapline::log::error("AndroidManifest saved succesfully, Removed Attribute: " + i_AttributeName);
     return true;
