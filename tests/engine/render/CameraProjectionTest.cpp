@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraProjection.h"
 #include "engine/render/MainCamera.h"
+#include "support/ExpectNear.h"
 
 namespace render_test {
 namespace {
@@ -14,11 +15,7 @@ namespace {
 using lapline::Vec2;
 using lapline::Vec3;
 
-void expectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
-}
+using lapline::test::expectNear;
 
 class CameraProjectionTest : public ::testing::Test {
 protected:

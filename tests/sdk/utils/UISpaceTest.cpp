@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/MainCamera.h"
 #include "sdk/utils/Utils.h"
+#include "support/ExpectNear.h"
 
 namespace utils_test {
 namespace {
@@ -15,11 +16,7 @@ namespace {
 using lapline::Vec3;
 using TovarnSDKSlim::Utils;
 
-void expectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
-}
+using lapline::test::expectNear;
 
 class UISpaceTest : public ::testing::Test {
 protected:
