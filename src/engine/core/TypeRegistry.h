@@ -71,10 +71,9 @@ public:
     RuntimeType& field(std::string name, const char (*address)[N]) {
         return addField(std::move(name), [address] { return std::any(std::string(*address)); });
     }
-    template <class T, class R>
-    RuntimeType& operation(std::string name, R (T::*member)());
-    template <class T, class R>
-    RuntimeType& operation(std::string name, R (T::*member)() const);
+    // A member function taking no arguments, const or not.
+    template <class T, class Function>
+    RuntimeType& operation(std::string name, Function T::*member);
     RuntimeType& enumMembers(std::initializer_list<std::string_view> names);
 
 private:
@@ -139,28 +138,16 @@ T& RuntimeType::targetOf(const std::any& target, const std::string& operation) {
     return **object;
 }
 
-template <class T, class R>
-RuntimeType& RuntimeType::operation(std::string name, R (T::*member)()) {
+template <class T, class Function>
+RuntimeType& RuntimeType::operation(std::string name, Function T::*member) {
+    static_assert(std::is_function_v<Function>, "an operation is a member function");
     return addOperation(name, [member, name](const std::any& target) -> std::any {
         T& object = targetOf<T>(target, name);
-        if constexpr (std::is_void_v<R>) {
-            (object.*member)();
+        if constexpr (std::is_void_v<std::invoke_result_t<Function T::*, T&>>) {
+            std::invoke(member, object);
             return {};
         } else {
-            return (object.*member)();
-        }
-    });
-}
-
-template <class T, class R>
-RuntimeType& RuntimeType::operation(std::string name, R (T::*member)() const) {
-    return addOperation(name, [member, name](const std::any& target) -> std::any {
-        const T& object = targetOf<T>(target, name);
-        if constexpr (std::is_void_v<R>) {
-            (object.*member)();
-            return {};
-        } else {
-            return (object.*member)();
+            return std::invoke(member, object);
         }
     });
 }
