@@ -1,6 +1,5 @@
 #include "sdk/manifest/ManifestDocument.h"
 
-#include <fcntl.h>
 #include <libxml/chvalid.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -11,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -154,7 +155,6 @@ void ManifestDocument::Free::operator()(_xmlDoc* doc) const {
 }
 
 ManifestDocument ManifestDocument::load(const fs::path& file) {
-    initLibxml();
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
     if (ec)
@@ -163,10 +163,17 @@ ManifestDocument ManifestDocument::load(const fs::path& file) {
         throw AndroidManifestError(file.string() + " is larger than " +
                                    std::to_string(kMaxFileBytes) + " bytes");
     std::ifstream in(file, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
     if (!in && !in.eof())
         throw AndroidManifestError("cannot read " + file.string());
+    return parse(bytes, file.string());
+}
 
+ManifestDocument ManifestDocument::parse(std::string_view bytes, const std::string& origin) {
+    initLibxml();
+    if (bytes.size() > kMaxFileBytes)
+        throw AndroidManifestError(origin + " is larger than " + std::to_string(kMaxFileBytes) +
+                                   " bytes");
     std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
     if (!ctxt)
         throw AndroidManifestError("the XML parser could not be created");
@@ -176,17 +183,17 @@ ManifestDocument ManifestDocument::load(const fs::path& file) {
                                       nullptr, nullptr, options);
     if (!doc || !ctxt->wellFormed) {
         xmlFreeDoc(doc);
-        throw AndroidManifestError(file.string() + ": " + parseError(ctxt.get()));
+        throw AndroidManifestError(origin + ": " + parseError(ctxt.get()));
     }
     Format format;
-    format.bom = std::string_view(bytes).starts_with(kUtf8Bom);
-    std::string_view start(bytes);
+    format.bom = bytes.starts_with(kUtf8Bom);
+    std::string_view start = bytes;
     if (format.bom)
         start.remove_prefix(kUtf8Bom.size());
     format.declaration = start.starts_with("<?xml");
     ManifestDocument document(doc, format);
     if (!document.root())
-        throw AndroidManifestError(file.string() + " has no root element");
+        throw AndroidManifestError(origin + " has no root element");
     return document;
 }
 
@@ -314,7 +321,7 @@ void ManifestDocument::removeElement(xmlNode* element) {
     xmlFreeNode(element);
 }
 
-std::string ManifestDocument::serialize() const {
+std::string ManifestDocument::toXml() const {
     std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buffer(xmlBufferCreate(), xmlBufferFree);
     if (!buffer)
         throw AndroidManifestError("the XML buffer could not be created");
@@ -334,7 +341,7 @@ std::string ManifestDocument::serialize() const {
 }
 
 void ManifestDocument::save(const fs::path& file) const {
-    const std::string data = serialize();
+    const std::string data = toXml();
     TempFile temp(file);
     temp.write(data);
     temp.replace(file);

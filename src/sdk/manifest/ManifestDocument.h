@@ -28,6 +28,8 @@ public:
     using Variables = std::vector<std::pair<std::string, std::string>>;
 
     static ManifestDocument load(const std::filesystem::path& file);
+    // The bytes of a manifest; origin names them in error messages.
+    static ManifestDocument parse(std::string_view bytes, const std::string& origin);
 
     _xmlNode* root() const;
     // The matches in document order.
@@ -53,6 +55,8 @@ public:
     // Takes the element out with the indentation before it.
     static void removeElement(_xmlNode* element);
 
+    // The document as the file will hold it.
+    std::string toXml() const;
     // Writes a temporary file beside the target and renames it over the target, so the
     // target is either the old or the new document.
     void save(const std::filesystem::path& file) const;
@@ -67,7 +71,6 @@ private:
         bool declaration = false;
     };
     ManifestDocument(_xmlDoc* doc, Format format) : doc_(doc), format_(format) {}
-    std::string serialize() const;
 
     std::unique_ptr<_xmlDoc, Free> doc_;
     Format format_;
