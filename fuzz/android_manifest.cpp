@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const size_t newline = input.rfind('\n');
     const std::string name(newline == std::string_view::npos ? "" : input.substr(newline + 1));
     try {
-        const ManifestDocument document = ManifestDocument::parse(input, "input");
+        ManifestDocument document = ManifestDocument::parse(input, "input");
         const ManifestDocument::Variables variables{{"name", name}};
         for (auto* entry : document.query("descendant::meta-data[@android:name=$name]", variables))
             (void)ManifestDocument::attribute(entry, "value", ManifestDocument::kAndroidNamespace);

@@ -122,7 +122,7 @@ std::string AndroidManifestEditor::FetchAndroidManifestData(const std::string& i
 
 bool AndroidManifestEditor::SaveAndroidManifestData(const std::string& i_Value,
                                                     const std::string& i_NodeName) const {
-    const ManifestDocument document = ManifestDocument::load(file_);
+    ManifestDocument document = ManifestDocument::load(file_);
     xmlNode* entry = findMetaData(document, i_NodeName);
     if (!entry || !ManifestDocument::hasAttribute(entry, kValueName, kAndroid) ||
         ManifestDocument::attribute(entry, kValueName, kAndroid) == i_Value)
@@ -145,7 +145,7 @@ std::string AndroidManifestEditor::GetAndroidManifestPackageName() const {
 
 bool AndroidManifestEditor::UpdateAndroidManifestPackageName(
     const std::string& i_PackageName) const {
-    const ManifestDocument document = ManifestDocument::load(file_);
+    ManifestDocument document = ManifestDocument::load(file_);
     if (i_PackageName.empty() ||
         i_PackageName == ManifestDocument::attribute(document.root(), "package"))
         return false;
@@ -157,7 +157,7 @@ bool AndroidManifestEditor::UpdateAndroidManifestPackageName(
 
 bool AndroidManifestEditor::AddManifestNode(const std::string& i_AttributeName,
                                             const std::string& i_AttributeValue) const {
-    const ManifestDocument document = ManifestDocument::load(file_);
+    ManifestDocument document = ManifestDocument::load(file_);
     if (anyValueContains(document, i_AttributeName))
         return false;
     xmlNode* entry = document.appendElement(application(document, file_), "meta-data");
@@ -171,7 +171,7 @@ bool AndroidManifestEditor::AddManifestNode(const std::string& i_AttributeName,
 
 bool AndroidManifestEditor::AddManifestAttributeNew(const std::string& i_AttributeName,
                                                     const std::string& i_AttributeValue) const {
-    const ManifestDocument document = ManifestDocument::load(file_);
+    ManifestDocument document = ManifestDocument::load(file_);
     xmlNode* app = application(document, file_);
     for (xmlAttr* a : attributesOf(app)) {
         if (ManifestDocument::localName(a).find(i_AttributeName) != std::string::npos)

@@ -263,7 +263,7 @@ std::string ManifestDocument::localName(xmlAttr* attribute) {
 }
 
 void ManifestDocument::setAndroidAttribute(xmlNode* element, std::string_view localName,
-                                           std::string_view value) const {
+                                           std::string_view value) {
     checkName(localName);
     checkText(value);
     xmlNsPtr ns = xmlSearchNsByHref(doc_.get(), element, xml(kAndroidNamespace));
@@ -277,7 +277,7 @@ void ManifestDocument::setAndroidAttribute(xmlNode* element, std::string_view lo
 }
 
 void ManifestDocument::setAttribute(xmlNode* element, std::string_view name,
-                                    std::string_view value) const {
+                                    std::string_view value) {
     checkName(name);
     checkText(value);
     const std::string n(name), text(value);
@@ -285,7 +285,7 @@ void ManifestDocument::setAttribute(xmlNode* element, std::string_view name,
         throw AndroidManifestError("the attribute " + n + " could not be set");
 }
 
-xmlNode* ManifestDocument::appendElement(xmlNode* parent, std::string_view name) const {
+xmlNode* ManifestDocument::appendElement(xmlNode* parent, std::string_view name) {
     const std::string n(name);
     xmlNodePtr element = xmlNewDocNode(doc_.get(), nullptr, xml(n.c_str()), nullptr);
     if (!element)

@@ -47,11 +47,10 @@ public:
                              const char* namespaceUri = nullptr);
     // Sets (or adds) an attribute of the Android namespace, declaring the namespace on the
     // root element when no prefix is bound to it yet.
-    void setAndroidAttribute(_xmlNode* element, std::string_view localName,
-                             std::string_view value) const;
-    void setAttribute(_xmlNode* element, std::string_view name, std::string_view value) const;
+    void setAndroidAttribute(_xmlNode* element, std::string_view localName, std::string_view value);
+    void setAttribute(_xmlNode* element, std::string_view name, std::string_view value);
     // A new element as the last element child, indented like its previous sibling.
-    _xmlNode* appendElement(_xmlNode* parent, std::string_view name) const;
+    _xmlNode* appendElement(_xmlNode* parent, std::string_view name);
     // Takes the element out with the indentation before it.
     static void removeElement(_xmlNode* element);
 
