@@ -47,7 +47,11 @@ bool isC1Control(std::string_view text, size_t pos) {
 }  // namespace
 
 std::string quote(std::string_view text) {
-    std::string out = "\"";
+    return '"' + escape(text) + '"';
+}
+
+std::string escape(std::string_view text) {
+    std::string out;
     for (size_t pos = 0; pos < text.size();) {
         const auto b = static_cast<unsigned char>(text[pos]);
         if (b == '"' || b == '\\') {
@@ -71,7 +75,7 @@ std::string quote(std::string_view text) {
         }
         ++pos;
     }
-    return out + "\"";
+    return out;
 }
 
 }  // namespace lapline
