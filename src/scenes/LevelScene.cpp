@@ -23,6 +23,7 @@
 #include "race/SpeedMeter.h"
 #include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
+#include "scenes/RaceHud.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {
@@ -181,7 +182,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
 
     SceneObject& controls = make(w, "ControlsCanvas");
     controls.addComponent<Canvas>().sortingOrder = 1;
-    for (const char* name : {"SteerLeft", "SteerRight", "Accelerate", "Brake", "SteeringWheel"})
+    for (const char* name : {"SteerLeft", "SteerRight", "Accelerate", "Brake"})
         button(w, name, controls.transform());
     controls.setActive(false);
 
@@ -206,6 +207,8 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
     panel.resume = &button(w, "ResumeButton", pause.transform());
     panel.mainmenus = &button(w, "MainMenuButton", pause.transform());
     pause.setActive(false);
+
+    buildRaceHud(w);
 
     SceneObject& camera = make(w, "Main Camera");
     camera.addComponent<Camera>();
