@@ -23,6 +23,7 @@
 #include "race/SpeedMeter.h"
 #include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
+#include "scenes/GameAudio.h"
 #include "scenes/RaceHud.h"
 #include "scenes/ScenePhysics.h"
 
@@ -209,6 +210,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
     pause.setActive(false);
 
     buildRaceHud(w);
+    addEngineSounds(candidates);
 
     SceneObject& camera = make(w, "Main Camera");
     camera.addComponent<Camera>();
@@ -238,6 +240,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
 void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup) {
     world.scenes().add(0, "Start", [](World& w) {
         make(w, "Start");
+        buildMusicObject(w);
         // The managers that live for the whole process start here.
         make(w, "AnalyticsManager")
             .addComponent<TovarnSDKSlim::AnalyticsManager>()
