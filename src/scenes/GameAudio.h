@@ -8,7 +8,8 @@ class SceneObject;
 class World;
 
 // The persistent music object: tagged "Music", with MusicScript and a looping audio source
-// playing content/audio/music.wav. The start scene makes it, once per process.
+// playing content/audio/music.wav. The start scene makes it, once per process. Without an
+// audio system (a run nobody hears) the sources get no clips.
 SceneObject& buildMusicObject(World& world);
 
 // An engine sound on each of the player's candidate cars (content/audio/engine.wav, looped,
