@@ -17,6 +17,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/vehicle/OnScreenControls.h"
+#include "scenes/HudSprites.h"
 
 namespace lapline {
 
@@ -100,38 +101,6 @@ SceneObject& modalPanel(World& w, SceneObject& canvas, Vec2 size) {
     return panel;
 }
 
-// A ring with three spokes and a hub, white on clear, for the steering wheel's image.
-std::shared_ptr<const Sprite> wheelSprite() {
-    constexpr int kSize = 256;
-    auto texture = std::make_shared<Texture>(kSize, kSize);
-    texture->name = "SteeringWheel";
-    const float c = (kSize - 1) * 0.5f;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = (x - c) / c, dy = (y - c) / c;
-            const float r = std::hypot(dx, dy);
-            const float a = std::atan2(dy, dx) * kRadToDeg;
-            // Spokes at 0, 180 (the sides) and 270 degrees (down), as on a car's wheel.
-            const bool spoke =
-                r < 0.8f && ((std::fabs(dy) < 0.09f) || (dy < 0 && std::fabs(dx) < 0.09f));
-            const bool ring = r > 0.78f && r < 0.98f;
-            const bool hub = r < 0.25f;
-            const bool mark = r > 0.78f && r < 0.98f && std::fabs(a - 90) < 6;  // top centre
-            Color px = Color::clear();
-            if (ring || spoke || hub)
-                px = Color::white();
-            if (mark)
-                px = kGold;
-            texture->setPixel(x, y, px);
-        }
-    }
-    auto sprite = std::make_shared<Sprite>();
-    sprite->texture = texture;
-    sprite->rect = {0, 0, kSize, kSize};
-    sprite->name = "SteeringWheel";
-    return sprite;
-}
-
 // Shows the on-screen controls of the stored control mode: arrows (0), none but the pedals
 // (1, tilt), or the wheel (2). Any other value leaves the car steering by buttons.
 class ControlModeLayout : public Component {
@@ -198,7 +167,9 @@ void layOutRaceCanvas(World& w, SceneObject& canvas) {
     }
     if (SceneObject* meter = child(canvas, "SpeedMeter")) {
         place(*meter, {0.5f, 0}, {0, 24}, {240, 240});
-        meter->addComponent<Image>().color = {0.05f, 0.05f, 0.08f, 0.6f};
+        auto& dial = meter->addComponent<Image>();
+        dial.sprite = hud_sprites::speedDial();
+        dial.color = {1, 1, 1, 0.9f};
         if (SceneObject* needle = child(*meter, "Needle")) {
             // A bar from the dial's centre; the meter turns it.
             RectTransform& rt = place(*needle, {0.5f, 0.5f}, {0, 0}, {96, 10});
@@ -233,9 +204,10 @@ void layOutControls(World& w, SceneObject& canvas) {
          &OnScreenControls::accelerate);
 
     SceneObject& wheelObject = make(w, "SteeringWheel", canvas);
-    place(wheelObject, {0, 0}, {40, 40}, {420, 420});
+    // Turned about its centre.
+    place(wheelObject, {0, 0}, {250, 250}, {420, 420}).pivot = {0.5f, 0.5f};
     auto& face = wheelObject.addComponent<Image>();
-    face.sprite = wheelSprite();
+    face.sprite = hud_sprites::steeringWheel();
     face.color = {0.9f, 0.9f, 0.95f, 0.85f};
     auto& wheel = wheelObject.addComponent<SteeringWheel>();
     wheel.onValueChanged.addListener([&controls](float v) { controls.steeringWheel = v; });
