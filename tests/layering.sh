@@ -7,7 +7,7 @@ allowed() {  # layer -> the layers its files may include (itself included)
     case "$1" in
         engine/math) echo "engine/math" ;;
         engine/core) echo "engine/math engine/core" ;;
-        engine/ui) echo "engine/math engine/core engine/files engine/json engine/render engine/ui" ;;
+        engine/ui) echo "engine/math engine/core engine/files engine/json engine/render engine/input engine/ui" ;;
         # Cars are rigid bodies driven by the player's input.
         engine/vehicle) echo "engine/math engine/core engine/files engine/json engine/physics engine/input engine/render engine/vehicle" ;;
         engine/physics) echo "engine/math engine/core engine/files engine/json engine/render engine/physics" ;;

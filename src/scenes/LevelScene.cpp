@@ -26,6 +26,8 @@
 #include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
 #include "scenes/CarIdentity.h"
+#include "scenes/GameAudio.h"
+#include "scenes/RaceHud.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {
@@ -209,7 +211,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
 
     SceneObject& controls = make(w, "ControlsCanvas");
     controls.addComponent<Canvas>().sortingOrder = 1;
-    for (const char* name : {"SteerLeft", "SteerRight", "Accelerate", "Brake", "SteeringWheel"})
+    for (const char* name : {"SteerLeft", "SteerRight", "Accelerate", "Brake"})
         button(w, name, controls.transform());
     controls.setActive(false);
 
@@ -234,6 +236,9 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     panel.resume = &button(w, "ResumeButton", pause.transform());
     panel.mainmenus = &button(w, "MainMenuButton", pause.transform());
     pause.setActive(false);
+
+    buildRaceHud(w);
+    addEngineSounds(candidates);
 
     SceneObject& camera = make(w, "Main Camera");
     camera.setTag(kMainCameraTag);
@@ -269,6 +274,7 @@ void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup
                     std::shared_ptr<const RaceCars> cars) {
     world.scenes().add(0, "Start", [](World& w) {
         make(w, "Start");
+        buildMusicObject(w);
         // The managers that live for the whole process start here.
         make(w, "AnalyticsManager")
             .addComponent<TovarnSDKSlim::AnalyticsManager>()
