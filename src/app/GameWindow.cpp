@@ -1,7 +1,5 @@
 #include "app/GameWindow.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,40 +8,16 @@
 #include <thread>
 
 #include "app/LevelWorld.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowContext.h"
 #include "engine/ui/UiDrawing.h"
 #include "race/Communicator.h"
 
 namespace lapline::app {
-
-namespace {
-
-// Until the SDL input source is in: the window's events read once a frame for its close
-// button, the input frame sized to the window.
-class WindowEvents final : public InputSource {
-public:
-    explicit WindowEvents(WindowContext& window) : window_(window) {}
-    bool quit = false;
-    void fill(InputFrame& frame) override {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT)
-                quit = true;
-        }
-        const PixelSize size = window_.size();
-        frame.screenWidth = size.width;
-        frame.screenHeight = size.height;
-    }
-
-private:
-    WindowContext& window_;
-};
-
-}  // namespace
 
 int runWindow(const PlayOptions& options) {
     LevelSet levels;
@@ -68,8 +42,9 @@ int runWindow(const PlayOptions& options) {
     auto& renderer = world.addSystem<RenderSystem>(std::move(window));
     addUiLayer(renderer);
     log::info("Drawing in a " + renderer.context().describe());
-    auto events = std::make_shared<WindowEvents>(screen);
-    startLevel(world, levels, options.level, events, {});
+    world.addSystem<AudioSystem>();
+    auto input = std::make_shared<SdlInput>(screen.window());
+    startLevel(world, levels, options.level, input, {});
 
     using Clock = std::chrono::steady_clock;
     constexpr auto kFrameBudget = std::chrono::microseconds(16667);
@@ -79,10 +54,13 @@ int runWindow(const PlayOptions& options) {
         // A stall (a capture, a dragged window) counts as one long frame at most.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
+        // Nobody sees a hidden window: the game goes on undrawn, at a frame's pace.
+        const bool hidden = input->windowHidden();
+        renderer.setEnabled(!hidden);
         world.runFrame(dt);
-        if (events->quit)
+        if (input->quitRequested())
             world.quit();
-        if (!vsync) {
+        if (!vsync || hidden) {
             const auto next = now + kFrameBudget;
             if (Clock::now() < next)
                 std::this_thread::sleep_until(next);

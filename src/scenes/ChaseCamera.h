@@ -12,9 +12,9 @@ namespace lapline {
 class ChaseCamera : public BeforeDraw {
 public:
     float behind = 7.5f;     // behind the car, metres
-    float height = 2.9f;     // above the car's origin
-    float lookAhead = 4.0f;  // the point looked at, ahead of the car
-    float lookHeight = 0.9f;
+    float height = 3.2f;     // above the car's origin
+    float lookAhead = 0.5f;  // the point looked at, ahead of the car
+    float lookHeight = 1.0f;
     float follow = 5.0f;      // how fast its height follows the car's, per second
     float turnFollow = 3.5f;  // how fast it swings round behind the car, per second
     float jumpDistance = 25;  // farther than this from its place it jumps

@@ -17,7 +17,7 @@ public:
     Color color() const { return color_; }
     void setColor(Color c) { color_ = c; }
     int fontSize = 32;
-    TextAlignment alignment = TextAlignment::UpperLeft;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
     FontWeight weight = FontWeight::Regular;
     Color shadow = Color::clear();  // a drop shadow, unless fully clear
 
