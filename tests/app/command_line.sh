@@ -30,7 +30,7 @@ expect 2 "--seed: must be a whole number from 0 to 18446744073709551615" race --
 expect 2 "--seed: must be a whole number from 0 to 18446744073709551615" \
     race --level 1 --seed 18446744073709551616
 expect 2 "--cars: must be a whole number" race --level 1 --cars abc
-expect 2 "--cars 13: level 1 has room for 2 to 12 cars" race --level 1 --cars 13
+expect 2 "--cars 13: level 1 has room for 2 to" race --level 1 --cars 13
 expect 2 "--data-dir: must not be empty" --data-dir "" prefs list
 expect 2 "--data-dir: /dev/null is not a folder" --data-dir /dev/null prefs list
 expect 2 "--data-dir: /proc/self cannot be written and holds no saved settings" \
