@@ -29,9 +29,8 @@ int runWindow(const PlayOptions& options) {
     auto window = WindowContext::open({"Lapline", options.size, options.fullscreen}, &error);
     if (!window) {
         std::fprintf(stderr,
-                     "lapline: cannot open a window (%s); without a display, `lapline race "
-                     "--level N` runs a race headless and `lapline shot --level N --out "
-                     "race.png` draws one\n",
+                     "lapline: cannot open a window, %s; `lapline race --level N` runs a race "
+                     "headless and `lapline shot --level N --out race.png` draws one\n",
                      error.c_str());
         return 1;
     }

@@ -1,7 +1,5 @@
 #include "app/LevelWorld.h"
 
-#include <charconv>
-
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "scenes/LevelScene.h"
@@ -58,24 +56,6 @@ void startLevel(World& world, const LevelSet& levels, int level,
     registerScenes(world, levels, {});
     world.loadSceneNow(0);
     world.loadSceneNow(level + 1);
-}
-
-bool parseSize(const std::string& text, PixelSize& size, int maxSide) {
-    const auto x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    auto number = [](std::string_view digits, int& out) {
-        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
-        return ec == std::errc() && end == digits.data() + digits.size() && !digits.empty();
-    };
-    PixelSize s;
-    const std::string_view all(text);
-    if (!number(all.substr(0, x), s.width) || !number(all.substr(x + 1), s.height))
-        return false;
-    if (s.width < 16 || s.height < 16 || s.width > maxSide || s.height > maxSide)
-        return false;
-    size = s;
-    return true;
 }
 
 }  // namespace lapline::app

@@ -22,7 +22,4 @@ bool loadLevels(int level, LevelSet& levels, std::string* error);
 void startLevel(World& world, const LevelSet& levels, int level,
                 std::shared_ptr<InputSource> source, PixelSize screen);
 
-// "1280x720" -> {1280, 720}; false for anything else or a side outside 16 ... maxSide.
-bool parseSize(const std::string& text, PixelSize& size, int maxSide = 16384);
-
 }  // namespace lapline::app

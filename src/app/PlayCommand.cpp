@@ -2,12 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "app/Arguments.h"
 #include "app/GameWindow.h"
-#include "app/LevelWorld.h"
+#include "app/SizeArgument.h"
 
 namespace lapline::app {
 
@@ -24,19 +24,16 @@ struct PlayArgs {
 void addPlayCommand(CLI::App& app, int& exitCode) {
     auto args = std::make_shared<PlayArgs>();
     auto* play = app.add_subcommand("play", "Play in a window");
-    play->add_option("--level", args->level, "Level number (1, 2, ...)")->check(CLI::Range(1, 999));
+    play->add_option("--level", args->level, "Level number (1, 2, ...)")
+        ->check(wholeNumber(1, 999));
     play->add_flag("--fullscreen", args->fullscreen, "Fill the screen");
-    play->add_option("--size", args->size, "Window size WIDTHxHEIGHT (1280x720)");
+    play->add_option("--size", args->size, "Window size WIDTHxHEIGHT (1280x720)")
+        ->check(pixelSize());
     play->callback([args, &exitCode] {
         PlayOptions options;
         options.level = args->level;
         options.fullscreen = args->fullscreen;
-        if (!parseSize(args->size, options.size)) {
-            std::fprintf(stderr, "lapline play: --size %s: give WIDTHxHEIGHT, each 16 ... 16384\n",
-                         args->size.c_str());
-            exitCode = 2;
-            return;
-        }
+        parseSize(args->size, options.size);
         exitCode = runWindow(options);
     });
 }

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "app/Arguments.h"
 #include "app/LevelWorld.h"
+#include "app/SizeArgument.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/OffscreenContext.h"
@@ -34,8 +36,7 @@ int fail(const std::string& message, int code = 1) {
 
 int runShot(const ShotArgs& args) {
     PixelSize size;
-    if (!parseSize(args.size, size))
-        return fail("--size " + args.size + ": give WIDTHxHEIGHT, each 16 ... 16384", 2);
+    parseSize(args.size, size);
     LevelSet levels;
     std::string error;
     if (!loadLevels(args.level, levels, &error))
@@ -78,11 +79,12 @@ void addShotCommand(CLI::App& app, int& exitCode) {
         "shot", "Draw a race off-screen at a moment of game time and save it as a PNG");
     shot->add_option("--level", args->level, "Level number (1, 2, ...)")
         ->required()
-        ->check(CLI::Range(1, 999));
+        ->check(wholeNumber(1, 999));
     shot->add_option("--at", args->at, "Seconds of game time after the level loads (8)")
-        ->check(CLI::Range(0.0f, 3600.0f));
-    shot->add_option("--size", args->size, "Picture size WIDTHxHEIGHT (1280x720)");
-    shot->add_option("--out", args->out, "PNG file to write")->required();
+        ->check(seconds(3600));
+    shot->add_option("--size", args->size, "Picture size WIDTHxHEIGHT (1280x720)")
+        ->check(pixelSize());
+    shot->add_option("--out", args->out, "PNG file to write")->required()->check(notEmpty());
     shot->callback([args, &exitCode] { exitCode = runShot(*args); });
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/render/Gl.h"
 
 namespace lapline {
@@ -13,10 +15,21 @@ std::unique_ptr<WindowContext> WindowContext::open(const WindowOptions& options,
             *error = std::move(why);
         return nullptr;
     };
+    // SDL would fall back on drivers that show nothing (offscreen, dummy); those only when
+    // asked for by name.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool named = asked && *asked;
+    if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     // GL ES on X11 through EGL, the same path as the off-screen context.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("no display: ") + SDL_GetError());
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!named && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("no display (SDL found only its " + driver + " video driver)");
+    }
 
     std::unique_ptr<WindowContext> result(new WindowContext());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
