@@ -1,0 +1,64 @@
+#include "scenes/MenuUi.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace lapline::menu_ui {
+
+SceneObject& canvas(World& w, std::string name, int sortingOrder) {
+    SceneObject& o = w.createObject(std::move(name));
+    o.addComponent<Canvas>().sortingOrder = sortingOrder;
+    return o;
+}
+
+SceneObject& element(World& w, std::string name, Transform& parent, Place place) {
+    SceneObject& o = w.createObject(std::move(name));
+    o.transform().setParent(&parent, false);
+    auto& rt = o.addComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = place.anchor;
+    rt.anchoredPosition = place.offset;
+    rt.sizeDelta = place.size;
+    return o;
+}
+
+SceneObject& fill(World& w, std::string name, Transform& parent) {
+    SceneObject& o = w.createObject(std::move(name));
+    o.transform().setParent(&parent, false);
+    return o;
+}
+
+Image& backdrop(World& w, std::string name, Transform& parent, Color color) {
+    auto& img = fill(w, std::move(name), parent).addComponent<Image>();
+    img.color = color;
+    img.blocksPointer = true;
+    return img;
+}
+
+TextLabel& label(World& w, std::string name, Transform& parent, Place place, std::string text,
+                 int fontSize, Color color) {
+    auto& l = element(w, std::move(name), parent, place).addComponent<TextLabel>();
+    l.setText(std::move(text));
+    l.fontSize = fontSize;
+    l.setColor(color);
+    return l;
+}
+
+Image& image(World& w, std::string name, Transform& parent, Place place, Color color) {
+    auto& img = element(w, std::move(name), parent, place).addComponent<Image>();
+    img.color = color;
+    return img;
+}
+
+Button& button(World& w, std::string name, Transform& parent, Place place, std::string text,
+               Color color) {
+    SceneObject& o = element(w, std::move(name), parent, place);
+    o.addComponent<Image>().color = color;
+    auto& b = o.addComponent<Button>();
+    auto& l = fill(w, "Text", o.transform()).addComponent<TextLabel>();
+    l.setText(std::move(text));
+    l.fontSize = 40;
+    return b;
+}
+
+}  // namespace lapline::menu_ui
