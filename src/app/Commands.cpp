@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/DemoCommand.h"
+#include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/RaceCommand.h"
 #include "engine/core/Log.h"
@@ -35,6 +36,7 @@ void addCommands(CLI::App& app) {
     demo->callback([] { g_exitCode = runDemo(); });
     addPrefsCommand(app, g_exitCode);
     addRaceCommand(app, g_exitCode);
+    addPlayCommand(app, g_exitCode);
 
     app.callback([&app] {
         if (app.get_subcommands().empty())
