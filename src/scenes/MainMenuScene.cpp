@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/files/Folders.h"
@@ -360,6 +361,11 @@ void rateUsPrompt(World& w) {
                 x.Rate();
         });
     }
+    // The prompt is the rating dialog the analytics manager's rating event is meant for.
+    popup.onAnswered.addListener([](const std::string& answer) {
+        if (auto* analytics = TovarnSDKSlim::AnalyticsManager::Instance())
+            analytics->LogRateUsEvent(answer);
+    });
     root.addComponent<RateUsOnReturn>().popup = &popup;
 }
 

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "analytics/TovarnSDKSlimAnalyticsManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
 #include "frontend/ConscentPopup.h"
 #include "frontend/MainMenuScript.h"
 #include "frontend/RateUsOnReturn.h"
@@ -184,7 +186,13 @@ TEST_F(FrontEndScenesTest, RateUsPromptWaitsForAReturnFromARace) {
     prefs::setInt("LevelComplete", 2);
     prefs::setInt("lastloadedLevel", 2);
     world.loadSceneNow(1);
-    EXPECT_TRUE(world.find("RateUsWindow"));
+    ASSERT_TRUE(world.find("RateUsWindow"));
+
+    // The answer goes to analytics as the rating event.
+    LogCapture log;
+    world.find("LaterButton")->getComponent<Button>()->click();
+    EXPECT_FALSE(world.find("RateUsWindow"));
+    EXPECT_TRUE(log.contains("Analytics.LogEvent: RateUs Later None 0 FirebaseParams: 0"));
 }
 
 }  // namespace
