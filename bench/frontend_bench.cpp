@@ -42,6 +42,12 @@ const std::filesystem::path& dataFolder() {
     return dir;
 }
 
+void registerGame(World& world) {
+    world.addSystem<Input>();
+    scene_physics::ensurePhysics(world);
+    registerScenes(world, loadShippedLevels(), {});
+}
+
 // Everything the game does from its first line to the main menu's first frame: level and
 // car files read, scenes registered, the start scene, and the main menu built and run once.
 // The splash's 2 s wait is skipped: the menu is loaded as the splash would load it.
@@ -50,9 +56,7 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
     for (auto _ : state) {
         Communicator::DestroyInstance();
         World world;
-        world.addSystem<Input>();
-        scene_physics::ensurePhysics(world);
-        registerScenes(world, loadShippedLevels(), {});
+        registerGame(world);
         world.loadSceneNow(0);
         world.runFrame(kFrame);
         world.loadSceneNow(Splash::kMainMenuScene);
@@ -66,9 +70,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
     dataFolder();
     Communicator::DestroyInstance();
     World world;
-    world.addSystem<Input>();
-    scene_physics::ensurePhysics(world);
-    registerScenes(world, loadShippedLevels(), {});
+    registerGame(world);
     world.loadSceneNow(0);
     world.loadSceneNow(1);
     for (int k = 0; k < 60; ++k)

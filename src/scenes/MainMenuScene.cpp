@@ -307,13 +307,8 @@ void coinsAndVideo(Menu& menu) {
 
     SceneObject& panelObject = hidden(fill(w, "FreeCoinsPanel", c));
     Transform& p = panelObject.transform();
-    backdrop(w, "Dim", p, colors::dim);
-    SceneObject& window = element(w, "Window", p, {{0.5f, 0.5f}, {0, 0}, {1000, 620}});
-    window.addComponent<Image>().color = colors::panel;
-    Transform& win = window.transform();
-    label(w, "Title", win, {{0.5f, 1}, {0, -40}, {900, 100}}, "FREE COINS", 72, colors::gold);
-    label(w, "Body", win, {{0.5f, 0.5f}, {0, 70}, {900, 120}},
-          "Watch a short video and get 500 coins.", 44);
+    Transform& win =
+        dialog(w, p, {1000, 620}, "FREE COINS", "Watch a short video and get 500 coins.");
     auto& freeCoins = panelObject.addComponent<FreeCoins>();
     freeCoins.coins =
         &label(w, "coins", win, {{0.5f, 0.5f}, {0, -40}, {600, 80}}, "", 56, colors::gold);
@@ -338,13 +333,8 @@ void rateUsPrompt(World& w) {
     auto& popup = root.addComponent<services::RateUsPopup>();
     SceneObject& window = hidden(fill(w, "RateUsWindow", root.transform()));
     Transform& r = window.transform();
-    backdrop(w, "Dim", r, colors::dim);
-    SceneObject& box = element(w, "Window", r, {{0.5f, 0.5f}, {0, 0}, {1100, 560}});
-    box.addComponent<Image>().color = colors::panel;
-    Transform& b = box.transform();
-    label(w, "Title", b, {{0.5f, 1}, {0, -40}, {1000, 100}}, "Enjoying Lapline?", 72, colors::gold);
-    label(w, "Body", b, {{0.5f, 0.5f}, {0, 40}, {1000, 120}},
-          "A rating on the store helps a lot. It takes a minute.", 44);
+    Transform& b = dialog(w, r, {1100, 560}, "Enjoying Lapline?",
+                          "A rating on the store helps a lot. It takes a minute.");
     popup.window = &window;
     const std::array<std::pair<const char*, const char*>, 3> answers{
         {{"NeverButton", "NO, THANKS"}, {"LaterButton", "LATER"}, {"RateButton", "RATE NOW"}}};

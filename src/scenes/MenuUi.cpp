@@ -50,6 +50,19 @@ Image& image(World& w, std::string name, Transform& parent, Place place, Color c
     return img;
 }
 
+Transform& dialog(World& w, Transform& parent, Vec2 size, std::string title, std::string body,
+                  int bodyFontSize) {
+    backdrop(w, "Dim", parent, colors::dim);
+    SceneObject& window = element(w, "Window", parent, {{0.5f, 0.5f}, {0, 0}, size});
+    window.addComponent<Image>().color = colors::panel;
+    Transform& win = window.transform();
+    const float width = size.x - 100;
+    label(w, "Title", win, {{0.5f, 1}, {0, -45}, {width, 110}}, std::move(title), 72, colors::gold);
+    label(w, "Body", win, {{0.5f, 0.5f}, {0, 60}, {width, size.y - 360}}, std::move(body),
+          bodyFontSize);
+    return win;
+}
+
 Button& button(World& w, std::string name, Transform& parent, Place place, std::string text,
                Color color) {
     SceneObject& o = element(w, std::move(name), parent, place);

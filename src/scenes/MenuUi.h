@@ -45,6 +45,10 @@ Image& backdrop(World& w, std::string name, Transform& parent, Color color);
 TextLabel& label(World& w, std::string name, Transform& parent, Place place, std::string text,
                  int fontSize = 40, Color color = colors::text);
 Image& image(World& w, std::string name, Transform& parent, Place place, Color color);
+// A dialog over a dimmed screen: a window of that size with its "Title" and "Body" labels.
+// Returns the window, for the dialog's buttons.
+Transform& dialog(World& w, Transform& parent, Vec2 size, std::string title, std::string body,
+                  int bodyFontSize = 44);
 // A coloured button with its text in a child label "Text".
 Button& button(World& w, std::string name, Transform& parent, Place place, std::string text,
                Color color = colors::button);

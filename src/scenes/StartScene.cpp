@@ -48,12 +48,7 @@ Splash& splashScreen(World& w) {
 void consentPopup(World& w, Splash& splash, SceneObject& gated) {
     SceneObject& root = canvas(w, "ConscentPopup", 10);
     Transform& r = root.transform();
-    backdrop(w, "Dim", r, colors::dim);
-    SceneObject& window = element(w, "Window", r, {{0.5f, 0.5f}, {0, 0}, {1280, 760}});
-    window.addComponent<Image>().color = colors::panel;
-    Transform& win = window.transform();
-    label(w, "Title", win, {{0.5f, 1}, {0, -50}, {1100, 110}}, kConsentTitle, 72, colors::gold);
-    label(w, "Body", win, {{0.5f, 0.5f}, {0, 60}, {1100, 320}}, kConsentText, 40);
+    Transform& win = dialog(w, r, {1280, 760}, kConsentTitle, kConsentText, 40);
 
     auto& popup = root.addComponent<ConscentPopup>();
     Button& privacy = button(w, "PrivacyPolicy", win, {{0.5f, 0}, {-300, 70}, {460, 110}},
