@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/DemoCommand.h"
+#include "app/ManifestCommand.h"
 #include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/RaceCommand.h"
@@ -34,6 +35,7 @@ void addCommands(CLI::App& app) {
 
     auto* demo = app.add_subcommand("demo", "Run a short headless demo of the engine");
     demo->callback([] { g_exitCode = runDemo(); });
+    addManifestCommand(app, g_exitCode);
     addPrefsCommand(app, g_exitCode);
     addRaceCommand(app, g_exitCode);
     addPlayCommand(app, g_exitCode);

@@ -1,5 +1,7 @@
 #include "frontend/CameraTouchMovementScript.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
@@ -21,12 +23,18 @@ void CameraTouchMovementScript::onFrame() {
         if (speed < kStopBelow)
             rotate = false;
     }
+    // Fingers on the UI are the UI's: a tap on an arrow does not spin the cars.
     const Input* input = Input::of(world());
-    if (!input || input->touchCount() == 0)
+    if (!input)
+        return;
+    const auto& touches = input->touches();
+    const auto first = std::find_if(touches.begin(), touches.end(),
+                                    [](const Touch& t) { return !t.onUI; });
+    if (first == touches.end())
         return;
     speed = kDragSpeed;
     rotate = false;
-    const Touch& touch = input->touches().front();
+    const Touch& touch = *first;
     switch (touch.phase) {
         case TouchPhase::Began:
             lastPoint = touch.position;

@@ -8,8 +8,8 @@ bool RateUsOnReturn::askedThisRun = false;
 
 void RateUsOnReturn::onCreate() {
     const bool fromALevel = stored::read(stored::lastloadedLevel) >= kFirstLevelScene;
-    const bool raceFinished = stored::read(stored::LevelComplete) >= kFirstLevelScene;
-    if (askedThisRun || !fromALevel || !raceFinished || !popup)
+    const bool raceWon = stored::read(stored::CompletedLevels) >= kOneLevelWon;
+    if (askedThisRun || !fromALevel || !raceWon || !popup)
         return;
     askedThisRun = popup->ShowIfDue();
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MainCamera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -25,6 +26,8 @@
 #include "race/Vehicle.h"
 #include "scenes/CarIdentity.h"
 #include "scenes/FrontEndScenes.h"
+#include "scenes/GameAudio.h"
+#include "scenes/RaceHud.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {
@@ -208,7 +211,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
 
     SceneObject& controls = make(w, "ControlsCanvas");
     controls.addComponent<Canvas>().sortingOrder = 1;
-    for (const char* name : {"SteerLeft", "SteerRight", "Accelerate", "Brake", "SteeringWheel"})
+    for (const char* name : {"SteerLeft", "SteerRight", "Accelerate", "Brake"})
         button(w, name, controls.transform());
     controls.setActive(false);
 
@@ -234,7 +237,11 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     panel.mainmenus = &button(w, "MainMenuButton", pause.transform());
     pause.setActive(false);
 
+    buildRaceHud(w);
+    addEngineSounds(candidates);
+
     SceneObject& camera = make(w, "Main Camera");
+    camera.setTag(kMainCameraTag);
     camera.addComponent<Camera>();
     camera.transform().setPositionAndRotation(playerSlot.position + Vec3{0, 6, 0},
                                               Quat::euler(15, playerSlot.yaw, 0));

@@ -9,7 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/files/Folders.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MainCamera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/Slider.h"
 #include "frontend/AdRewardManager.h"
 #include "frontend/CameraTouchMovementScript.h"
@@ -112,6 +114,7 @@ void garage3d(Menu& menu, const RaceCars& cars) {
     SceneObject& pivot = w.createObject("cameraPivotObject");
     pivot.transform().setPosition({6, 0, 0});
     SceneObject& camera = w.createObject("Main Camera");
+    camera.setTag(kMainCameraTag);
     camera.transform().setParent(&pivot.transform(), false);
     camera.transform().setLocalPosition({0, 2.4f, -8});
     camera.transform().setLocalRotation(Quat::euler(12, 0, 0));
@@ -370,6 +373,7 @@ LevelPictures levelPictures(const LevelSet& levels) {
 
 void buildMainMenuScene(World& w, const LevelSet& levels, const RaceCars& cars,
                         const LevelPictures& pictures) {
+    PointerRouter::of(w);  // the UI takes each touch first
     rateUsPrompt(w);
     SceneObject& holder = w.createObject("MainMenu");
     auto& m = holder.addComponent<MainMenuScript>();

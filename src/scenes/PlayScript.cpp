@@ -64,8 +64,8 @@ std::string rest(std::string_view line, size_t skip) {
 }  // namespace
 
 bool isScriptKey(std::string_view key) {
-    static constexpr std::array<std::string_view, 7> named{"up",    "down",   "left",  "right",
-                                                           "space", "escape", "return"};
+    static constexpr std::array<std::string_view, 9> named{
+        "up", "down", "left", "right", "space", "escape", "return", "pad_start", "pad_back"};
     if (key.size() == 1)
         return (key[0] >= 'a' && key[0] <= 'z') || (key[0] >= '0' && key[0] <= '9');
     for (auto n : named) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiLayout.h"
@@ -207,18 +208,19 @@ private:
     // The control a tap on the object reaches: itself or one it holds.
     PointerTarget* controlOf(SceneObject& o) { return o.getComponentInChildren<PointerTarget>(); }
 
-    // Where a finger put on the object lands, checked against what is drawn on top.
+    // Where a finger put on the object lands: on `expected` (nullptr: on nothing of the UI).
     bool aim(SceneObject& o, SceneObject* expected, Vec2& point) {
         const Vec2 screen = screenSize(world_);
         point = ui_layout::screenRect(o, screen).center();
-        SceneObject* hit = ui_layout::hitTest(world_, point, screen);
-        if (hit == expected)
+        const ui_layout::PointerHit hit = ui_layout::pointerHit(world_, point, screen);
+        if (hit.target == expected && (expected || !hit.onUI))
             return true;
         char at[64];
         std::snprintf(at, sizeof at, "(%.0f, %.0f)", static_cast<double>(point.x),
                       static_cast<double>(point.y));
-        return fail(o.name() + ": a finger at " + at + " lands on " +
-                    (hit ? hit->name() : std::string("nothing")));
+        const std::string on =
+            hit.target ? hit.target->name() : (hit.onUI ? "a panel" : std::string("nothing"));
+        return fail(o.name() + ": a finger at " + at + " lands on " + on);
     }
 
     SceneObject* find(const std::string& verb, const std::string& name) {
@@ -228,67 +230,53 @@ private:
         return o;
     }
 
-    // A finger down on the control, then up, a frame apart: the control's own tap.
+    // The control under the finger is the object's own, and it takes pointers.
+    bool aimAtControl(const std::string& verb, SceneObject& o, Vec2& point) {
+        PointerTarget* control = controlOf(o);
+        if (!control)
+            return fail(verb + " " + o.name() + ": it is not a button or slider");
+        if (!control->isInteractive())
+            return fail(verb + " " + o.name() + ": it is not interactable");
+        return aim(o, &control->sceneObject(), point);
+    }
+
+    // A finger comes down, moves `by` over some frames (or stays), and lifts: through the
+    // input, so the UI's pointer routing sees it as it sees a player's.
+    void finger(Vec2 from, Vec2 by) {
+        ScriptedInput& hands = input_.hands();
+        hands.touch(kFinger, from);
+        frames(1);
+        if (by.x != 0 || by.y != 0) {
+            for (int k = 1; k <= kDragFrames; ++k) {
+                hands.touch(kFinger, from + by * (static_cast<float>(k) / kDragFrames));
+                frames(1);
+            }
+        }
+        hands.lift(kFinger);
+        frames(1);
+    }
+
     bool click(const std::string& name) {
         SceneObject* o = find("click", name);
-        if (!o)
-            return false;
-        PointerTarget* control = controlOf(*o);
-        if (!control)
-            return fail("click " + name + ": it is not a button or slider");
-        if (!control->isInteractive())
-            return fail("click " + name + ": it is not interactable");
         Vec2 point;
-        if (!aim(*o, &control->sceneObject(), point))
+        if (!o || !aimAtControl("click", *o, point))
             return false;
-        press(*control, point, {});
+        finger(point, {});
         return true;
     }
 
-    void press(PointerTarget& control, Vec2 from, Vec2 by) {
-        const Vec2 screen = screenSize(world_);
-        const Ref<PointerTarget> target(control);
-        auto event = [&](Vec2 p) {
-            return PointerEvent{kFinger, p, ui_layout::screenRect(target->sceneObject(), screen)};
-        };
-        target->pointerDown(event(from));
-        frames(1);
-        const bool moves = by.x != 0 || by.y != 0;
-        for (int k = 1; moves && k <= kDragFrames && target; ++k) {
-            target->pointerDrag(event(from + by * (static_cast<float>(k) / kDragFrames)));
-            frames(1);
-        }
-        if (target)
-            target->pointerUp(event(from + by), false);
-        frames(1);
-    }
-
+    // On a control it drags the control; elsewhere (the garage turntable) the finger must
+    // land on nothing of the UI, so that the game gets it.
     bool drag(const std::string& name, Vec2 by) {
         SceneObject* o = find("drag", name);
         if (!o)
             return false;
-        if (PointerTarget* control = controlOf(*o)) {
-            if (!control->isInteractive())
-                return fail("drag " + name + ": it is not interactable");
-            Vec2 point;
-            if (!aim(*o, &control->sceneObject(), point))
-                return false;
-            press(*control, point, by);
-            return true;
-        }
-        // Not a control: a finger on the screen over it, which nothing of the UI may catch.
         Vec2 point;
-        if (!aim(*o, nullptr, point))
+        const bool aimed =
+            controlOf(*o) ? aimAtControl("drag", *o, point) : aim(*o, nullptr, point);
+        if (!aimed)
             return false;
-        ScriptedInput& hands = input_.hands();
-        hands.touch(kFinger, point);
-        frames(1);
-        for (int k = 1; k <= kDragFrames; ++k) {
-            hands.touch(kFinger, point + by * (static_cast<float>(k) / kDragFrames));
-            frames(1);
-        }
-        hands.lift(kFinger);
-        frames(1);
+        finger(point, by);
         return true;
     }
 
@@ -325,6 +313,7 @@ int runScriptedGame(const LevelSet& levels, const ScriptedRun& run) {
     auto input = std::make_shared<ScriptedPlayerInput>(world);
     world.addSystem<Input>().setSource(input);
     world.addSystem<SaveSettingsOnQuit>();
+    PointerRouter::of(world);
     scene_physics::ensurePhysics(world);
     registerScenes(world, levels, {});
     world.loadSceneNow(0);

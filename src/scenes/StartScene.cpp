@@ -1,12 +1,13 @@
 #include "analytics/TovarnSDKSlimAnalyticsManager.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MainCamera.h"
+#include "engine/ui/PointerRouter.h"
 #include "frontend/BootStrapScript.h"
 #include "frontend/ConscentPopup.h"
 #include "frontend/Splash.h"
-#include "race/MusicScript.h"
 #include "scenes/FrontEndScenes.h"
+#include "scenes/GameAudio.h"
 #include "scenes/MenuUi.h"
 
 namespace lapline {
@@ -69,17 +70,13 @@ void consentPopup(World& w, Splash& splash, SceneObject& gated) {
 }  // namespace
 
 void buildStartScene(World& w) {
+    PointerRouter::of(w);  // the UI takes each touch first
     SceneObject& camera = w.createObject("Main Camera");
+    camera.setTag(kMainCameraTag);
     camera.addComponent<Camera>().background = Color{0.05f, 0.07f, 0.12f, 1};
 
     // Loaded once a process, so there is only ever one music object.
-    SceneObject& music = w.createObject("Music");
-    music.setTag("Music");
-    music.addComponent<MusicScript>();
-    auto& source = music.addComponent<AudioSource>();
-    source.clip = std::make_shared<AudioClip>(AudioClip{"music", 0});
-    source.loop = true;
-    source.playOnCreate = true;
+    buildMusicObject(w);
 
     w.createObject("BootStrapScript").addComponent<BootStrapScript>();
     Splash& splash = splashScreen(w);

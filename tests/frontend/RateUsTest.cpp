@@ -53,16 +53,18 @@ TEST_F(RateUsTest, DueWhileRatePopUpIsTenOrAbsentAndNotDeclined) {
     EXPECT_FALSE(RateUsPopup::isDue());
 }
 
-TEST_F(RateUsTest, NeverShownRightAfterLaunchOrBeforeARaceIsFinished) {
+TEST_F(RateUsTest, NeverShownRightAfterLaunchOrBeforeARaceIsWon) {
+    prefs::setInt("CompletedLevels", 3);
     enterFrom(0);
     EXPECT_FALSE(popup->showing());
-    prefs::setInt("LevelComplete", 1);
-    enterFrom(2);  // left a race before finishing one
+    prefs::setInt("CompletedLevels", 2);
+    prefs::setInt("LevelComplete", 2);
+    enterFrom(2);  // a race finished, but not won
     EXPECT_FALSE(popup->showing());
 }
 
 TEST_F(RateUsTest, ShownOnReturnFromARaceOnceARun) {
-    prefs::setInt("LevelComplete", 2);
+    prefs::setInt("CompletedLevels", 3);
     enterFrom(2);
     EXPECT_TRUE(popup->showing());
     popup->Later();
@@ -75,7 +77,7 @@ TEST_F(RateUsTest, ShownOnReturnFromARaceOnceARun) {
 
 TEST_F(RateUsTest, RateStoresOneAndOpensTheStoredLink) {
     prefs::setString("RateURL", "market://details?id=com.example.lapline");
-    prefs::setInt("LevelComplete", 2);
+    prefs::setInt("CompletedLevels", 3);
     enterFrom(2);
     popup->Rate();
     SettingsStore::resetShared();
@@ -86,7 +88,7 @@ TEST_F(RateUsTest, RateStoresOneAndOpensTheStoredLink) {
 }
 
 TEST_F(RateUsTest, NeverIsForGood) {
-    prefs::setInt("LevelComplete", 2);
+    prefs::setInt("CompletedLevels", 3);
     enterFrom(2);
     popup->Never();
     SettingsStore::resetShared();

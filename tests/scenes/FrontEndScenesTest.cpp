@@ -183,7 +183,7 @@ TEST_F(FrontEndScenesTest, RateUsPromptWaitsForAReturnFromARace) {
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->activeSelf());  // the first entry after launch
 
-    prefs::setInt("LevelComplete", 2);
+    prefs::setInt("CompletedLevels", 3);  // level 1 won
     prefs::setInt("lastloadedLevel", 2);
     world.loadSceneNow(1);
     ASSERT_TRUE(world.find("RateUsWindow"));
