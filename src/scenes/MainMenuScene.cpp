@@ -80,17 +80,17 @@ void garage3d(Menu& menu, const RaceCars& cars) {
     World& w = menu.w;
     MainMenuScript& m = menu.m;
     SceneObject& garage = w.createObject("Garage");
-    auto& floor = w.createObject("Floor").addComponent<Renderer>();
+    auto& floor = w.createObject("Floor").addComponent<MeshRenderer>();
     floor.sceneObject().transform().setParent(&garage.transform(), false);
-    floor.setLocalBounds({{-20, -0.1f, -20}, {20, 0, 20}});
+    floor.setMesh(menu_art::floor(40));
     floor.material().setColor({0.18f, 0.19f, 0.22f, 1});
 
     // All ten cars stand on one turntable; only the shown one is active.
     SceneObject& turntable = w.createObject("cars");
     turntable.transform().setParent(&garage.transform(), false);
-    auto& disc = w.createObject("Disc").addComponent<Renderer>();
+    auto& disc = w.createObject("Disc").addComponent<MeshRenderer>();
     disc.sceneObject().transform().setParent(&turntable.transform(), false);
-    disc.setLocalBounds({{-3.5f, 0, -3.5f}, {3.5f, 0.08f, 3.5f}});
+    disc.setMesh(menu_art::disc(3.5f, 0.08f));
     disc.material().setColor({0.32f, 0.33f, 0.38f, 1});
     for (size_t k = 0; k < cars.garage.size(); ++k) {
         const CarData& data = cars.garage[k];

@@ -106,6 +106,34 @@ std::shared_ptr<const Sprite> coin() {
     return spriteOf(std::move(t), "coin");
 }
 
+std::shared_ptr<Mesh> disc(float radius, float height, int segments) {
+    auto mesh = std::make_shared<Mesh>();
+    auto& v = mesh->vertices;
+    auto& t = mesh->triangles;
+    v.push_back({0, height, 0});  // the top's centre
+    for (int k = 0; k < segments; ++k) {
+        const float a = 2 * 3.14159265f * static_cast<float>(k) / static_cast<float>(segments);
+        const float x = radius * std::sin(a), z = radius * std::cos(a);
+        v.push_back({x, height, z});
+        v.push_back({x, 0, z});
+    }
+    for (int k = 0; k < segments; ++k) {
+        const auto top = static_cast<std::uint32_t>(1 + 2 * k);
+        const auto next = static_cast<std::uint32_t>(1 + 2 * ((k + 1) % segments));
+        t.insert(t.end(), {0, top, next});                                 // top, facing up
+        t.insert(t.end(), {top, top + 1, next, next, top + 1, next + 1});  // rim
+    }
+    return mesh;
+}
+
+std::shared_ptr<Mesh> floor(float size) {
+    auto mesh = std::make_shared<Mesh>();
+    const float h = size / 2;
+    mesh->vertices = {{-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    return mesh;
+}
+
 std::shared_ptr<const Sprite> levelPicture(const LevelData& level, int number) {
     constexpr int kWidth = 384, kHeight = 216, kMargin = 12;
     auto t = std::make_shared<Texture>(kWidth, kHeight);
