@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/net/WebRequests.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "frontend/ConscentPopup.h"
@@ -59,8 +60,10 @@ protected:
 // Nothing that talks to a service starts before consent: every such component sits below
 // the consent-gated object, and the start scene's own components call none.
 TEST_F(FrontEndScenesTest, FirstLaunchStartsNoServiceUntilConsent) {
+    const auto requestsBefore = net::WebRequests::startedInProcess();
     world.loadSceneNow(0);
     runFor(60);
+    EXPECT_EQ(net::WebRequests::startedInProcess(), requestsBefore);
     EXPECT_EQ(analyticsCalls(), 0u);
     EXPECT_TRUE(AnalyticsManager::IsInstanceNull());
     EXPECT_NE(world.findWithTag("Music"), nullptr);  // music is not a service
