@@ -63,6 +63,8 @@ std::array<std::int32_t, MainMenuScript::kSlots> carPrices() {
     return prices;
 }
 
+constexpr float kDiscHeight = 0.08f;
+
 struct Menu {
     World& w;
     MainMenuScript& m;
@@ -90,13 +92,13 @@ void garage3d(Menu& menu, const RaceCars& cars) {
     turntable.transform().setParent(&garage.transform(), false);
     auto& disc = w.createObject("Disc").addComponent<MeshRenderer>();
     disc.sceneObject().transform().setParent(&turntable.transform(), false);
-    disc.setMesh(menu_art::disc(3.5f, 0.08f));
+    disc.setMesh(menu_art::disc(3.5f, kDiscHeight));
     disc.material().setColor({0.32f, 0.33f, 0.38f, 1});
     for (size_t k = 0; k < cars.garage.size(); ++k) {
         const CarData& data = cars.garage[k];
         SceneObject& car = w.createObject("Car" + std::to_string(k));
         car.transform().setParent(&turntable.transform(), false);
-        car.transform().setLocalPosition({0, 0.08f, 0});
+        car.transform().setLocalPosition({0, kDiscHeight, 0});
         car.transform().setLocalRotation(Quat::euler(0, 150, 0));  // three-quarter view
         auto& identity = car.addComponent<CarIdentity>();
         identity.carId = data.id;
@@ -116,8 +118,8 @@ void garage3d(Menu& menu, const RaceCars& cars) {
     SceneObject& camera = w.createObject("Main Camera");
     camera.setTag(kMainCameraTag);
     camera.transform().setParent(&pivot.transform(), false);
-    camera.transform().setLocalPosition({0, 2.4f, -8});
-    camera.transform().setLocalRotation(Quat::euler(12, 0, 0));
+    camera.transform().setLocalPosition({0, 2.6f, -7.5f});
+    camera.transform().lookAt(pivot.transform().position() + Vec3{0, 0.5f, 0});
     camera.addComponent<Camera>().background = {0.10f, 0.12f, 0.18f, 1};
     m.cameraPivotObject = &pivot;
 }
@@ -135,7 +137,7 @@ void carSelection(Menu& menu, const std::array<std::int32_t, MainMenuScript::kSl
     Transform& s = screen.transform();
     m.carSelectionScreen = &screen;
     label(w, "Title", s, {{0.5f, 1}, {0, -40}, {900, 110}}, "GARAGE", 84, colors::gold);
-    captions.carName = &label(w, "CarName", s, {{0.5f, 0}, {0, 470}, {900, 80}}, "", 56);
+    captions.carName = &label(w, "CarName", s, {{0.5f, 1}, {0, -150}, {900, 80}}, "", 56);
     menuButton(
         menu, "LeftArrowPressed", s, {{0, 0.5f}, {60, 0}, {150, 200}}, "<",
         [](MainMenuScript& x) { x.LeftArrowPressed(); }, colors::quiet);
@@ -208,6 +210,7 @@ void levelSelection(Menu& menu, const LevelSet& levels, const LevelPictures& pic
     SceneObject& screen = hidden(fill(w, "levelSelectionScreen", menu.canvas));
     Transform& s = screen.transform();
     m.levelSelectionScreen = &screen;
+    backdrop(w, "Background", s, colors::panel);
     label(w, "Title", s, {{0.5f, 1}, {0, -40}, {900, 110}}, "CHOOSE A LEVEL", 84, colors::gold);
 
     Image& picture =
@@ -273,7 +276,7 @@ void instructions(Menu& menu, MenuCaptions& captions) {
     m.instructionScreen = &screen;
     backdrop(w, "Background", s, colors::panel);
     label(w, "Title", s, {{0.5f, 1}, {0, -40}, {900, 110}}, "HOW TO PLAY", 84, colors::gold);
-    label(w, "Body", s, {{0.5f, 1}, {0, -200}, {1500, 300}}, kInstructions, 40);
+    label(w, "Body", s, {{0.5f, 1}, {0, -200}, {1300, 300}}, kInstructions, 40);
 
     captions.controlMode = &label(w, "ControlMode", s, {{0.5f, 0.5f}, {0, -40}, {900, 70}}, "", 44);
     const char* modes[] = {"BUTTONS", "TILT", "WHEEL"};
@@ -282,9 +285,8 @@ void instructions(Menu& menu, MenuCaptions& captions) {
                    {{0.5f, 0.5f}, {-400.0f + 400.0f * static_cast<float>(k), -160}, {340, 100}},
                    modes[k], [k](MainMenuScript& x) { x.SetControlsType(k); });
     }
-    label(w, "MusicLabel", s, {{0.5f, 0}, {-480, 250}, {240, 70}}, "MUSIC", 44);
-    SceneObject& slider = element(w, "musicVolume", s, {{0.5f, 0}, {80, 250}, {800, 60}});
-    slider.addComponent<Image>().color = colors::quiet;
+    label(w, "MusicLabel", s, {{0.5f, 0}, {-480, 200}, {240, 70}}, "MUSIC", 44);
+    SceneObject& slider = element(w, "musicVolume", s, {{0.5f, 0}, {80, 200}, {800, 60}});
     auto& volume = slider.addComponent<Slider>();
     volume.setValueWithoutNotify(1);
     const Ref<MainMenuScript> target(m);
@@ -308,6 +310,8 @@ void coinsAndVideo(Menu& menu) {
     m.MainMenuPoints =
         &label(w, "MainMenuPoints", c, {{1, 1}, {-40, -40}, {280, 80}}, "0", 56, colors::gold);
 
+    // The panel comes after the button, so it covers it when open.
+    Button& video = button(w, "videoButton", c, {{1, 1}, {-40, -150}, {360, 100}}, "+500 FREE");
     SceneObject& panelObject = hidden(fill(w, "FreeCoinsPanel", c));
     Transform& p = panelObject.transform();
     Transform& win =
@@ -320,8 +324,6 @@ void coinsAndVideo(Menu& menu) {
     Button& close =
         button(w, "ClosePlanel", win, {{0.5f, 0}, {230, 60}, {400, 110}}, "CLOSE", colors::quiet);
     bind<FreeCoins>(close, freeCoins, [](FreeCoins& f) { f.ClosePlanel(); });
-
-    Button& video = button(w, "videoButton", c, {{1, 1}, {-40, -150}, {360, 100}}, "+500 FREE");
     const Ref<SceneObject> panelRef(panelObject);
     video.onClick.addListener([panelRef] {
         if (panelRef)

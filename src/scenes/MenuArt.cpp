@@ -151,12 +151,20 @@ std::shared_ptr<const Sprite> levelPicture(const LevelData& level, int number) {
         std::for_each(fence.points.begin(), fence.points.end(), grow);
     if (minX > maxX)
         return spriteOf(std::move(t), "level" + std::to_string(number));
+    // A track longer north to south than east to west is turned a quarter to fill the
+    // landscape picture.
+    const bool turned = maxZ - minZ > maxX - minX;
+    if (turned) {
+        std::swap(minX, minZ);
+        std::swap(maxX, maxZ);
+    }
     const float scale = std::min((kWidth - 2.0f * kMargin) / std::max(maxX - minX, 1.0f),
                                  (kHeight - 2.0f * kMargin) / std::max(maxZ - minZ, 1.0f));
     const Vec2 origin{(kWidth - (maxX - minX) * scale) * 0.5f,
                       (kHeight - (maxZ - minZ) * scale) * 0.5f};
     auto at = [&](Vec3 p) {
-        return Vec2{origin.x + (p.x - minX) * scale, origin.y + (p.z - minZ) * scale};
+        const float u = turned ? p.z : p.x, v = turned ? p.x : p.z;
+        return Vec2{origin.x + (u - minX) * scale, origin.y + (v - minZ) * scale};
     };
 
     for (const auto& part : level.ground) {

@@ -1,10 +1,44 @@
 #include "scenes/MenuUi.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace lapline::menu_ui {
+
+namespace {
+// DejaVu Sans runs at a little over half an em a letter on average.
+constexpr float kLetterWidth = 0.55f;
+}  // namespace
+
+std::string wrapped(const std::string& text, float width, int fontSize) {
+    const auto perLine = static_cast<size_t>(std::max(1.0f, width / (kLetterWidth * fontSize)));
+    std::string out, line, word;
+    auto flushWord = [&] {
+        if (!line.empty() && line.size() + 1 + word.size() > perLine) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+    };
+    for (char c : text + " ") {
+        if (c == '\n') {
+            if (!word.empty())
+                flushWord();
+            out += line + "\n";
+            line.clear();
+        } else if (c == ' ') {
+            if (!word.empty())
+                flushWord();
+        } else {
+            word += c;
+        }
+    }
+    return out + line;
+}
 
 SceneObject& canvas(World& w, std::string name, int sortingOrder) {
     SceneObject& o = w.createObject(std::move(name));
@@ -38,7 +72,7 @@ Image& backdrop(World& w, std::string name, Transform& parent, Color color) {
 TextLabel& label(World& w, std::string name, Transform& parent, Place place, std::string text,
                  int fontSize, Color color) {
     auto& l = element(w, std::move(name), parent, place).addComponent<TextLabel>();
-    l.setText(std::move(text));
+    l.setText(wrapped(text, place.size.x, fontSize));
     l.fontSize = fontSize;
     l.setColor(color);
     return l;

@@ -27,13 +27,17 @@ struct Place {
 };
 
 namespace colors {
-inline constexpr Color panel{0.08f, 0.10f, 0.16f, 0.94f};
+inline constexpr Color panel{0.08f, 0.10f, 0.16f, 1};
 inline constexpr Color dim{0, 0, 0, 0.6f};
 inline constexpr Color button{0.95f, 0.55f, 0.10f, 1};
 inline constexpr Color quiet{0.25f, 0.30f, 0.42f, 1};
 inline constexpr Color text = Color::white();
 inline constexpr Color gold{1.0f, 0.84f, 0.25f, 1};
 }  // namespace colors
+
+// The text broken into lines at blanks so that each fits `width` reference units at that
+// font size (as near as an average letter tells).
+std::string wrapped(const std::string& text, float width, int fontSize);
 
 SceneObject& canvas(World& w, std::string name, int sortingOrder);
 // An object placed in its parent.
@@ -42,6 +46,7 @@ SceneObject& element(World& w, std::string name, Transform& parent, Place place)
 SceneObject& fill(World& w, std::string name, Transform& parent);
 // A background that also keeps pointers off what lies below it.
 Image& backdrop(World& w, std::string name, Transform& parent, Color color);
+// Centred in its place, broken into lines that fit.
 TextLabel& label(World& w, std::string name, Transform& parent, Place place, std::string text,
                  int fontSize = 40, Color color = colors::text);
 Image& image(World& w, std::string name, Transform& parent, Place place, Color color);
