@@ -7,13 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "app/Arguments.h"
+#include "app/GameWindow.h"
 #include "app/ScriptedPlay.h"
+#include "app/SizeArgument.h"
 
 namespace lapline::app {
 
 namespace {
 
 struct PlayArgs {
+    int level = 0;  // 0: the start scene
+    bool fullscreen = false;
+    std::string size = "1280x720";
     bool headless = false;
     std::string script;
     std::uint64_t seed = 1;
@@ -23,17 +29,34 @@ struct PlayArgs {
 
 void addPlayCommand(CLI::App& app, int& exitCode) {
     auto args = std::make_shared<PlayArgs>();
-    auto* play = app.add_subcommand("play", "Play the game");
-    play->add_flag("--headless", args->headless, "No window: a script plays (--script FILE)");
-    play->add_option("--script", args->script, "The scripted player's commands, one a line");
-    play->add_option("--seed", args->seed, "Seed of the random source (1)");
+    auto* play = app.add_subcommand("play", "Play in a window, or headless by a script");
+    play->add_option("--level", args->level, "Start at this level (1, 2, ...), not the menus")
+        ->check(wholeNumber(1, 999));
+    play->add_flag("--fullscreen", args->fullscreen, "Fill the screen");
+    play->add_option("--size", args->size, "Window size WIDTHxHEIGHT (1280x720)")
+        ->check(pixelSize());
+    auto* headless =
+        play->add_flag("--headless", args->headless, "No window: the script plays (--script)");
+    play->add_option("--script", args->script, "The scripted player's commands, one a line")
+        ->needs(headless)
+        ->check(notEmpty());
+    play->add_option("--seed", args->seed, "Seed of the random source (1)")
+        ->check(unsignedWholeNumber());
     play->callback([args, &exitCode] {
-        if (!args->headless || args->script.empty()) {
-            std::fprintf(stderr, "lapline play: only --headless --script FILE is available\n");
-            exitCode = 2;
+        if (args->headless) {
+            if (args->script.empty()) {
+                std::fprintf(stderr, "lapline play: --headless needs --script FILE\n");
+                exitCode = 2;
+                return;
+            }
+            exitCode = runScriptedPlay(args->script, args->seed);
             return;
         }
-        exitCode = runScriptedPlay(args->script, args->seed);
+        PlayOptions options;
+        options.level = args->level;
+        options.fullscreen = args->fullscreen;
+        parseSize(args->size, options.size);
+        exitCode = runWindow(options);
     });
 }
 

@@ -21,6 +21,7 @@
 #include "frontend/MenuCaptions.h"
 #include "frontend/RateUsOnReturn.h"
 #include "scenes/CarIdentity.h"
+#include "scenes/CarModel.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/MenuArt.h"
 #include "scenes/MenuUi.h"
@@ -98,15 +99,15 @@ void garage3d(Menu& menu, const RaceCars& cars) {
         const CarData& data = cars.garage[k];
         SceneObject& car = w.createObject("Car" + std::to_string(k));
         car.transform().setParent(&turntable.transform(), false);
-        car.transform().setLocalPosition({0, kDiscHeight, 0});
-        car.transform().setLocalRotation(Quat::euler(0, 150, 0));  // three-quarter view
+        // Wheels standing on the turntable, the car seen three-quarters from the front.
+        const WheelLayout wheels = restingWheels(data.look);
+        car.transform().setLocalPosition(
+            {0, kDiscHeight - (wheels.height - data.look.wheelRadius), 0});
+        car.transform().setLocalRotation(Quat::euler(0, 150, 0));
         auto& identity = car.addComponent<CarIdentity>();
         identity.carId = data.id;
         identity.look = data.look;
-        const CarLook& l = data.look;
-        car.addComponent<Renderer>().setLocalBounds(
-            {{-l.width / 2, 0, -l.length / 2},
-             {l.width / 2, l.bodyHeight + l.cabinHeight + l.wheelRadius, l.length / 2}});
+        buildCarModel(w, data.look, car.transform());
         car.setActive(false);
         m.cars.emplace_back(&car);
     }
@@ -309,6 +310,7 @@ void coinsAndVideo(Menu& menu) {
         menu_art::coin();
     m.MainMenuPoints =
         &label(w, "MainMenuPoints", c, {{1, 1}, {-40, -40}, {280, 80}}, "0", 56, colors::gold);
+    m.MainMenuPoints->alignment = TextAlignment::MiddleLeft;
 
     // The panel comes after the button, so it covers it when open.
     Button& video = button(w, "videoButton", c, {{1, 1}, {-40, -150}, {360, 100}}, "+500 FREE");

@@ -72,6 +72,7 @@ Image& backdrop(World& w, std::string name, Transform& parent, Color color) {
 TextLabel& label(World& w, std::string name, Transform& parent, Place place, std::string text,
                  int fontSize, Color color) {
     auto& l = element(w, std::move(name), parent, place).addComponent<TextLabel>();
+    l.alignment = TextAlignment::MiddleCenter;
     l.setText(wrapped(text, place.size.x, fontSize));
     l.fontSize = fontSize;
     l.setColor(color);
@@ -91,7 +92,8 @@ Transform& dialog(World& w, Transform& parent, Vec2 size, std::string title, std
     window.addComponent<Image>().color = colors::panel;
     Transform& win = window.transform();
     const float width = size.x - 100;
-    label(w, "Title", win, {{0.5f, 1}, {0, -45}, {width, 110}}, std::move(title), 72, colors::gold);
+    label(w, "Title", win, {{0.5f, 1}, {0, -45}, {width, 110}}, std::move(title), 72, colors::gold)
+        .weight = FontWeight::Bold;
     label(w, "Body", win, {{0.5f, 0.5f}, {0, 60}, {width, size.y - 360}}, std::move(body),
           bodyFontSize);
     return win;
@@ -103,6 +105,8 @@ Button& button(World& w, std::string name, Transform& parent, Place place, std::
     o.addComponent<Image>().color = color;
     auto& b = o.addComponent<Button>();
     auto& l = fill(w, "Text", o.transform()).addComponent<TextLabel>();
+    l.alignment = TextAlignment::MiddleCenter;
+    l.weight = FontWeight::Bold;
     l.setText(std::move(text));
     l.fontSize = 40;
     return b;
