@@ -59,6 +59,15 @@ void setActive(const Ref<SceneObject>& object, bool active) {
 std::int32_t& MainMenuScript::purchaseState(int slot) {
     return this->*kStates.at(static_cast<size_t>(slot - 1));
 }
+Ref<SceneObject>& MainMenuScript::lockIcon(int slot) {
+    return this->*kLockIcons.at(static_cast<size_t>(slot - 1));
+}
+Ref<SceneObject>& MainMenuScript::purchaseButton(int slot) {
+    return this->*kPurchaseButtons.at(static_cast<size_t>(slot - 1));
+}
+Ref<SceneObject>& MainMenuScript::playButton(int index) {
+    return this->*kPlayButtons.at(static_cast<size_t>(index));
+}
 
 void MainMenuScript::onCreate() {
     // The interstitial of the rate-us cycle.

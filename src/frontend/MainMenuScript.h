@@ -74,8 +74,12 @@ public:
     void ChangeRightArrowGraphic();
     void unlocked();
 
-    // The purchase state field of slot 1 ... 9.
+    // The fields of a slot: state, lock icon and purchase button of slot 1 ... 9, and the
+    // play button of index 0 ... 9 (see unlocked() for which slot shows which).
     std::int32_t& purchaseState(int slot);
+    Ref<SceneObject>& lockIcon(int slot);
+    Ref<SceneObject>& purchaseButton(int slot);
+    Ref<SceneObject>& playButton(int index);
 
 protected:
     void onCreate() override;

@@ -150,35 +150,18 @@ void carSelection(Menu& menu, const std::array<std::int32_t, MainMenuScript::kSl
     // the menu shows the ones of the shown slot.
     const Place lock{{0.5f, 0}, {0, 330}, {120, 120}};
     const Place action{{0.5f, 0}, {0, 170}, {460, 120}};
-    const std::array<Ref<SceneObject> MainMenuScript::*, 9> locks{
-        &MainMenuScript::LockCarIcon,  &MainMenuScript::LockCarIcon2,
-        &MainMenuScript::LockCarIcon3, &MainMenuScript::LockCarIcon4,
-        &MainMenuScript::LockCarIcon5, &MainMenuScript::LockCarIcon6,
-        &MainMenuScript::LockCarIcon7, &MainMenuScript::LockCarIcon8,
-        &MainMenuScript::LockCarIcon9};
-    const std::array<Ref<SceneObject> MainMenuScript::*, 9> buys{
-        &MainMenuScript::carpurchaseButton1, &MainMenuScript::carpurchaseButton2,
-        &MainMenuScript::carpurchaseButton3, &MainMenuScript::carpurchaseButton4,
-        &MainMenuScript::carpurchaseButton5, &MainMenuScript::carpurchaseButton6,
-        &MainMenuScript::carpurchaseButton7, &MainMenuScript::carpurchaseButton8,
-        &MainMenuScript::carpurchaseButton9};
-    const std::array<Ref<SceneObject> MainMenuScript::*, 10> plays{
-        &MainMenuScript::playButton0, &MainMenuScript::playButton1, &MainMenuScript::playButton2,
-        &MainMenuScript::playButton3, &MainMenuScript::playButton4, &MainMenuScript::playButton5,
-        &MainMenuScript::playButton6, &MainMenuScript::playButton7, &MainMenuScript::playButton8,
-        &MainMenuScript::playButton9};
-    for (size_t k = 0; k < locks.size(); ++k) {
-        const std::string suffix = k == 0 ? "" : std::to_string(k + 1);
+    for (int k = 1; k < MainMenuScript::kSlots; ++k) {
+        const std::string suffix = k == 1 ? "" : std::to_string(k);
         Image& icon = image(w, "LockCarIcon" + suffix, s, lock, Color::white());
         icon.sprite = menu_art::padlock();
-        m.*locks[k] = &hidden(icon.sceneObject());
-        Button& buy = menuButton(menu, "carpurchaseButton" + std::to_string(k + 1), s, action,
-                                 "BUY  " + std::to_string(prices[k + 1]),
+        m.lockIcon(k) = &hidden(icon.sceneObject());
+        Button& buy = menuButton(menu, "carpurchaseButton" + std::to_string(k), s, action,
+                                 "BUY  " + std::to_string(prices[static_cast<size_t>(k)]),
                                  [](MainMenuScript& x) { x.CarsPurchased(); });
-        m.*buys[k] = &hidden(buy.sceneObject());
+        m.purchaseButton(k) = &hidden(buy.sceneObject());
     }
     // A play button stores the car, then the level choice comes up.
-    for (size_t k = 0; k < plays.size(); ++k) {
+    for (int k = 0; k < MainMenuScript::kSlots; ++k) {
         Button& play = menuButton(menu, "playButton" + std::to_string(k), s, action, "PLAY",
                                   [](MainMenuScript& x) {
                                       x.LoadLevel();
@@ -187,7 +170,7 @@ void carSelection(Menu& menu, const std::array<std::int32_t, MainMenuScript::kSl
                                       if (x.carSelectionScreen)
                                           x.carSelectionScreen->setActive(false);
                                   });
-        m.*plays[k] = &hidden(play.sceneObject());
+        m.playButton(k) = &hidden(play.sceneObject());
     }
 
     menuButton(

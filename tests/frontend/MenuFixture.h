@@ -70,28 +70,12 @@ public:
             car.transform().setPosition({8.0f * static_cast<float>(k), 0, 0});
             m.cars.emplace_back(&car);
         }
-        m.LockCarIcon = &object(w, "LockCarIcon");
-        for (auto [field, k] : std::vector<std::pair<Ref<SceneObject> MainMenuScript::*, int>>{
-                 {&MainMenuScript::LockCarIcon2, 2},
-                 {&MainMenuScript::LockCarIcon3, 3},
-                 {&MainMenuScript::LockCarIcon4, 4},
-                 {&MainMenuScript::LockCarIcon5, 5},
-                 {&MainMenuScript::LockCarIcon6, 6},
-                 {&MainMenuScript::LockCarIcon7, 7},
-                 {&MainMenuScript::LockCarIcon8, 8},
-                 {&MainMenuScript::LockCarIcon9, 9}})
-            m.*field = &object(w, "LockCarIcon" + std::to_string(k));
-        Ref<SceneObject>* play[] = {&m.playButton0, &m.playButton1, &m.playButton2, &m.playButton3,
-                                    &m.playButton4, &m.playButton5, &m.playButton6, &m.playButton7,
-                                    &m.playButton8, &m.playButton9};
-        for (int k = 0; k < 10; ++k)
-            *play[k] = &object(w, "playButton" + std::to_string(k));
-        Ref<SceneObject>* buy[] = {
-            &m.carpurchaseButton1, &m.carpurchaseButton2, &m.carpurchaseButton3,
-            &m.carpurchaseButton4, &m.carpurchaseButton5, &m.carpurchaseButton6,
-            &m.carpurchaseButton7, &m.carpurchaseButton8, &m.carpurchaseButton9};
-        for (int k = 1; k < 10; ++k)
-            *buy[k - 1] = &object(w, "carpurchaseButton" + std::to_string(k));
+        for (int k = 1; k < MainMenuScript::kSlots; ++k) {
+            m.lockIcon(k) = &object(w, "LockCarIcon" + (k == 1 ? "" : std::to_string(k)));
+            m.purchaseButton(k) = &object(w, "carpurchaseButton" + std::to_string(k));
+        }
+        for (int k = 0; k < MainMenuScript::kSlots; ++k)
+            m.playButton(k) = &object(w, "playButton" + std::to_string(k));
 
         pivot = &w.createObject("cameraPivotObject");
         pivot->transform().setPosition({0, 0, -10});
