@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -26,10 +27,6 @@ constexpr float kTiltFullLock = 0.5f;   // g, about 30 degrees of tilt
 // Engine force fraction: full up to three quarters of the top speed, none at it.
 float taper(float speed, float topSpeed) {
     return std::clamp((topSpeed - speed) / (0.25f * topSpeed), 0.0f, 1.0f);
-}
-
-float moveToward(float value, float target, float maxDelta) {
-    return value + std::clamp(target - value, -maxDelta, maxDelta);
 }
 
 }  // namespace
