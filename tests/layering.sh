@@ -13,6 +13,8 @@ allowed() {  # layer -> the layers its files may include (itself included)
         engine/physics) echo "engine/math engine/core engine/files engine/json engine/render engine/physics" ;;
         engine/*) echo "engine/math engine/core engine/files engine/json engine/$2" ;;
         services) echo "engine services" ;;
+        # Store links report through the analytics manager, itself built on the toolkit.
+        sdk/utils) echo "engine services sdk analytics" ;;
         sdk) echo "engine services sdk" ;;
         race|frontend|ads|crosspromo|analytics) echo "engine services sdk analytics ads race frontend crosspromo" ;;
         scenes) echo "engine services sdk race frontend ads crosspromo analytics scenes" ;;
@@ -30,6 +32,8 @@ while IFS= read -r file; do
     if [ "$top" = engine ]; then
         sub="$(echo "$rel" | cut -d/ -f2)"
         layer="engine/$sub"
+    elif [ "${rel#sdk/utils/}" != "$rel" ]; then
+        layer="sdk/utils"
     fi
     ok="$(allowed "$layer" "$sub")"
     while IFS= read -r inc; do

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/files/BoundedJson.h"
 #include "engine/files/Resources.h"
 
 namespace lapline {
 
 namespace {
+
+constexpr JsonLimits kAssetLimits{resources::kMaxResourceBytes, 32, 1u << 20, 1u << 20};
 
 std::vector<std::shared_ptr<SettingsAsset>>& registry() {
     static std::vector<std::shared_ptr<SettingsAsset>> assets;
@@ -44,9 +47,10 @@ std::vector<SettingsAssetFile> unloadedSettingsAssetFiles(std::string_view folde
         const auto text = resources::readText(name);
         if (!text)
             continue;
-        auto data = nlohmann::json::parse(*text, nullptr, false);
-        if (data.is_discarded() || !data.is_object())
+        auto doc = parseBoundedJson(*text, kAssetLimits);
+        if (!doc.value || !doc.value->is_object())
             continue;
+        auto& data = *doc.value;
         const auto type = data.find("type");
         if (type == data.end() || !type->is_string())
             continue;
