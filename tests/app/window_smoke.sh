@@ -9,6 +9,9 @@ trap 'rm -rf "$work"' EXIT
 export LAPLINE_DATA_DIR="$work/data"
 # SDL's dummy sound device: the mixer runs on a real audio thread without speakers.
 export SDL_AUDIODRIVER=dummy
+# Under the sanitizers, Mesa and D-Bus keep allocations until the process ends, which the leak
+# checker reports; the game's own leaks are the other tests' to find.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 cat > "$work/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
