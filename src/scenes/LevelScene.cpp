@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
 #include "race/AICarController.h"
+#include "race/CarRecovery.h"
 #include "race/DeadZonePlayer.h"
 #include "race/GameManager.h"
 #include "race/InitPausePanel.h"
@@ -95,8 +96,16 @@ SceneObject& addBox(World& w, const LevelData::Box& box, std::string name, std::
     return o;
 }
 
-SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transform& path,
+// What every car of the race follows: the path and the finish line.
+struct Course {
+    Transform& path;
+    SceneObject& finishLine;
+    float finishDepth;  // the trigger's size along the path
+};
+
+SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, const Course& course,
                     const LevelData::Slot& slot, const CarData& model) {
+    Transform& path = course.path;
     SceneObject& car = make(w, name);
     car.setTag(std::move(tag));
     car.transform().setPositionAndRotation(slot.position, Quat::euler(0, slot.yaw, 0));
@@ -120,6 +129,10 @@ SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transf
     follower.pathNodeArray = &path;
     follower.temp = &pivot.transform();
     follower.isAI = ai;
+
+    auto& recovery = car.addComponent<CarRecovery>();
+    recovery.finishLine = &course.finishLine.transform();
+    recovery.finishLineDepth = course.finishDepth;
     return car;
 }
 
@@ -157,7 +170,8 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
         addFence(w, fence, track.transform());
     for (const auto& zone : level.deadZones)
         addBox(w, zone, "DeadZone", "DeadZone", false, track.transform());
-    addBox(w, level.finishLine, "FinishLine", "FinishLine", true, track.transform());
+    SceneObject& finishLine =
+        addBox(w, level.finishLine, "FinishLine", "FinishLine", true, track.transform());
 
     SceneObject& pathObject = make(w, "Path");
     Transform& path = pathObject.transform();
@@ -166,6 +180,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
         node.transform().setPosition(level.waypoints[k]);
         node.addComponent<MeshRenderer>().setLocalBounds({{-1, -1, -1}, {1, 1, 1}});
     }
+    const Course course{path, finishLine, level.finishLine.size.z};
 
     const int cars = std::clamp(setup.cars.value_or(level.maxCars()), 1, level.maxCars());
     std::vector<size_t> slots(static_cast<size_t>(cars) - 1);
@@ -175,7 +190,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
 
     std::vector<SceneObject*> candidates;
     for (int k = 0; k < kGarageSlots; ++k) {
-        SceneObject& car = addCar(w, "PlayerCar" + std::to_string(k), "Player", false, path,
+        SceneObject& car = addCar(w, "PlayerCar" + std::to_string(k), "Player", false, course,
                                   playerSlot, raceCars.garage[static_cast<size_t>(k)]);
         car.addComponent<DeadZonePlayer>();
         car.setActive(false);
@@ -184,7 +199,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     std::vector<SceneObject*> opponents;
     for (size_t k = 0; k + 1 < static_cast<size_t>(cars); ++k) {
         const auto& o = level.opponents[k];
-        opponents.push_back(&addCar(w, o.name, o.tag, true, path, level.spawnGrid[slots[k]],
+        opponents.push_back(&addCar(w, o.name, o.tag, true, course, level.spawnGrid[slots[k]],
                                     opponentModel(o, raceCars)));
     }
 
