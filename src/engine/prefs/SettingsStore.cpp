@@ -200,35 +200,43 @@ void SettingsStore::moveAside(std::string_view reason) {
                "; moved aside to " + aside.filename().string() + "; starting from defaults");
 }
 
+const SettingsStore::Value* SettingsStore::find(std::string_view key) const {
+    const std::string k(key);
+    if (auto it = temporary_.find(k); it != temporary_.end())
+        return &it->second;
+    auto it = values_.find(k);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
 std::optional<SettingsStore::Value> SettingsStore::get(std::string_view key) const {
-    auto it = values_.find(std::string(key));
-    if (it == values_.end())
-        return std::nullopt;
-    return it->second;
+    const Value* v = find(key);
+    return v ? std::optional<Value>(*v) : std::nullopt;
 }
 
 std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t defaultValue) const {
-    auto it = values_.find(std::string(key));
-    if (it == values_.end())
-        return defaultValue;
-    const auto* v = std::get_if<std::int32_t>(&it->second);
-    return v ? *v : defaultValue;
+    const Value* v = find(key);
+    const auto* i = v ? std::get_if<std::int32_t>(v) : nullptr;
+    return i ? *i : defaultValue;
 }
 
 float SettingsStore::getFloat(std::string_view key, float defaultValue) const {
-    auto it = values_.find(std::string(key));
-    if (it == values_.end())
-        return defaultValue;
-    const auto* v = std::get_if<float>(&it->second);
-    return v ? *v : defaultValue;
+    const Value* v = find(key);
+    const auto* f = v ? std::get_if<float>(v) : nullptr;
+    return f ? *f : defaultValue;
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
-    auto it = values_.find(std::string(key));
-    if (it == values_.end())
-        return std::string(defaultValue);
-    const auto* v = std::get_if<std::string>(&it->second);
-    return v ? *v : std::string(defaultValue);
+    const Value* v = find(key);
+    const auto* str = v ? std::get_if<std::string>(v) : nullptr;
+    return str ? *str : std::string(defaultValue);
+}
+
+void SettingsStore::setTemporary(std::string_view key, Value value) {
+    temporary_[std::string(key)] = std::move(value);
+}
+
+void SettingsStore::clearTemporary(std::string_view key) {
+    temporary_.erase(std::string(key));
 }
 
 void SettingsStore::set(std::string_view key, Value value) {
@@ -248,7 +256,7 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
 }
 
 bool SettingsStore::hasKey(std::string_view key) const {
-    return values_.contains(std::string(key));
+    return find(key) != nullptr;
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
@@ -259,6 +267,7 @@ void SettingsStore::deleteKey(std::string_view key) {
 
 void SettingsStore::deleteAll() {
     values_.clear();
+    temporary_.clear();
     dirty_.clear();
     deleteAll_ = true;
 }

@@ -48,14 +48,20 @@ public:
     void setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
-    void deleteAll();
+    void deleteAll();  // temporary values too
+
+    // A temporary value: read like a stored one (it shadows the stored value of its key) but
+    // never saved; writes and saves go to the stored value beneath it. It lasts until
+    // cleared, or until the process ends, however it ends.
+    void setTemporary(std::string_view key, Value value);
+    void clearTemporary(std::string_view key);
 
     // Writes every change since the last save; false (and an error line) when it fails,
     // in which case the changes stay pending.
     bool save();
     bool hasUnsavedChanges() const { return deleteAll_ || !dirty_.empty(); }
 
-    std::vector<Entry> entries() const;  // sorted by key
+    std::vector<Entry> entries() const;  // the stored values, sorted by key
     const std::filesystem::path& file() const { return file_; }
 
 private:
@@ -63,10 +69,12 @@ private:
     void load();
     void moveAside(std::string_view reason);
     void set(std::string_view key, Value value);
+    const Value* find(std::string_view key) const;
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, Value> values_;
+    std::unordered_map<std::string, Value> temporary_;
     std::unordered_set<std::string> dirty_;
     bool deleteAll_ = false;
 };
