@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/RaceJson.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/LevelData.h"
 
@@ -21,6 +22,7 @@ struct RaceArgs {
     std::optional<int> laps;
     std::uint64_t seed = 1;
     std::optional<int> cars;
+    bool json = false;
 };
 
 int fail(const std::string& message) {
@@ -70,15 +72,23 @@ int runRace(const RaceArgs& args) {
     options.setup.cars = args.cars;
     options.seed = args.seed;
     options.cars = models;
+    const RaceReportHeader header{args.level, level.name, args.seed, args.car,
+                                  models->garage[static_cast<size_t>(args.car)].id};
+    if (args.json) {
+        const RaceOutcome outcome = runHeadlessRace(levels, options);
+        std::fputs(raceJson(header, outcome).c_str(), stdout);
+        return outcome.playerFinished ? 0 : 1;
+    }
     options.report = [](const RaceLabels& l) {
         std::printf("t=%4.0fs  position %-8s laps %-6s time %s\n", l.levelTime, l.position.c_str(),
                     l.laps.c_str(), l.time.c_str());
         std::fflush(stdout);
     };
     const int cars = args.cars.value_or(level.maxCars());
-    std::printf("Level %d \"%s\": %d cars, %d laps, car %d, seed %llu\n", args.level,
-                level.name.c_str(), cars, args.laps.value_or(level.numberOfLaps), args.car,
-                static_cast<unsigned long long>(args.seed));
+    const int laps = args.laps.value_or(level.numberOfLaps);
+    std::printf("Level %d \"%s\": %d cars, %d %s, car %d (%s), seed %llu\n", args.level,
+                level.name.c_str(), cars, laps, laps == 1 ? "lap" : "laps", args.car,
+                header.carId.c_str(), static_cast<unsigned long long>(args.seed));
 
     const RaceOutcome outcome = runHeadlessRace(levels, options);
     if (!outcome.playerFinished) {
@@ -123,6 +133,8 @@ void addRaceCommand(CLI::App& app, int& exitCode) {
             },
             "UINT"));
     race->add_option("--cars", args->cars, "Cars in the race, the player's included");
+    race->add_flag("--json", args->json,
+                   "Print the whole result as one JSON document (fields: see the README)");
     race->callback([args, &exitCode] { exitCode = runRace(*args); });
 }
 

@@ -266,12 +266,13 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     gm.gameEndMenu = &endMenu;
     gm.pauseMenu = &pause;
 
-    // The standings hold the cars that race: the candidate set-up will activate, then the
-    // opponents.
-    standings.cars.emplace_back(
-        candidates[static_cast<size_t>(GameManager::selectedSlot(candidates.size()))]);
-    for (SceneObject* car : opponents)
-        standings.cars.emplace_back(car);
+    // The standings hold the cars that race (the candidate set-up will activate and the
+    // opponents) in grid order, so the live position starts as the place on the grid.
+    standings.cars.resize(static_cast<size_t>(cars));
+    standings.cars.back() =
+        candidates[static_cast<size_t>(GameManager::selectedSlot(candidates.size()))];
+    for (size_t k = 0; k < opponents.size(); ++k)
+        standings.cars[slots[k]] = opponents[k];
 }
 
 void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup) {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace lapline {
+
+class PositionManager;
+class TextLabel;
+class World;
+
+// One car's race, as a race report gives it.
+struct CarResult {
+    std::string tag, name, carId;
+    int gridSlot = 0;                 // 0 is the front of the grid
+    int place = 0;                    // 1-based place at the finish; 0: did not finish
+    std::optional<float> finishTime;  // race time at its finish, seconds
+    std::vector<float> lapTimes;      // seconds, one per completed lap
+    int putBacks = 0;
+};
+
+// Watches a race scene frame by frame for what the race screen does not keep: every car's
+// lap times and put-backs, the overtakes among the opponents, and whether the player's live
+// position label ever lost its place text while racing.
+class RaceRecorder {
+public:
+    explicit RaceRecorder(World& world);
+
+    // After every frame.
+    void frame();
+
+    // Every car in grid order, places from the finish order so far.
+    std::vector<CarResult> results() const;
+    // Times two opponents still racing swapped places in the standings.
+    int opponentPositionChanges() const { return positionChanges_; }
+    // Frames of racing in which the live position label showed no place.
+    int framesWithoutPosition() const { return framesWithoutPosition_; }
+
+private:
+    struct Car {
+        Ref<SceneObject> object;
+        CarResult result;
+        int lap = 1;
+        float lapStart = 0;
+    };
+    bool attach();
+    void countPositionChanges(const std::vector<std::string>& finished);
+
+    World& world_;
+    PositionManager* standings_ = nullptr;
+    TextLabel* positionLabel_ = nullptr;
+    std::vector<Car> cars_;                  // grid order
+    std::vector<const SceneObject*> order_;  // opponents still racing, in standings order
+    int positionChanges_ = 0;
+    int framesWithoutPosition_ = 0;
+};
+
+}  // namespace lapline
