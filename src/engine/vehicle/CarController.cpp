@@ -280,7 +280,10 @@ void CarController::watchForStuck(float seconds) {
         }
         return;
     }
-    log::info("CarController: " + name() + " " + lapline::toString(*reason) + ", putting it back");
+    const Vec3 at = t.position();
+    log::info("CarController: " + name() + " " + lapline::toString(*reason) + " at (" +
+              std::to_string(static_cast<int>(std::lround(at.x))) + ", " +
+              std::to_string(static_cast<int>(std::lround(at.z))) + "), putting it back");
     if (recoveryHook) {
         recoveryHook(*this, *reason);
     } else if (hasGoodPose_) {
@@ -298,7 +301,9 @@ CarController& addCarPhysics(SceneObject& car, const CarSettings& settings) {
     body.setDamping(0.0f, 0.3f);
     auto& chassis = car.addComponent<BoxCollider>();
     chassis.setSize(settings.chassisSize);
-    chassis.setFriction(0.3f);
+    // Bodies glance off each other and off walls; with more, a car rubbing another or a fence
+    // is dragged round into a spin or to a standstill.
+    chassis.setFriction(0.05f);
     auto& controller = car.addComponent<CarController>();
     controller.settings = settings;
     return controller;

@@ -191,7 +191,7 @@ TEST_F(CarTest, FlippedCarIsPutBackByTheRecoveryHook) {
     EXPECT_TRUE(reasons.empty());
     run(1.0f);
     ASSERT_EQ(reasons, std::vector<StuckReason>{StuckReason::Flipped});
-    EXPECT_TRUE(log.contains(LogLevel::Info, "CarController: Car flipped, putting it back"));
+    EXPECT_TRUE(log.contains("CarController: Car flipped at (0, 0), putting it back"));
     const Transform& t = c.transform();
     EXPECT_NEAR(t.position().x, 10, 0.5f);  // it drove off a little since
     EXPECT_NEAR(t.position().y, c.settings.rideHeight(), 0.15f);
