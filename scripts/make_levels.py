@@ -27,7 +27,11 @@ GRID_LATERAL = 6.0
 # sagitta; nodes in bends sit that far toward the outside, so the cars' own line keeps off
 # the inner fence.
 AIM_CHORD = 80.0
-MAX_NODE_SHIFT = 8.0
+MAX_NODE_SHIFT = 7.0
+# An opponent follows the path moved sideways by the lane of its grid slot (metres to the
+# right), so cars run side by side and pass rather than queue on one line. Each grid column
+# keeps to its own side of the road, its rows taking the outer and inner lane in turn.
+LANES = [[-4.5, -1.5], [4.5, 1.5]]   # by column, then row
 
 MAX_CARS = 11          # every place has its ordinal, "1st" ... "11th"
 
@@ -238,7 +242,7 @@ def build(circuit):
         side = -1 if column == 0 else 1
         grid.append({"position": [r2(p[0] + side * nr[0] * GRID_LATERAL), 0.6,
                                   r2(p[1] + side * nr[1] * GRID_LATERAL)],
-                     "yaw": r2(yaw_of(d))})
+                     "yaw": r2(yaw_of(d)), "lane": LANES[column][row % 2]})
 
     level = {
         "name": circuit["name"],

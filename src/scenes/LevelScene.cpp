@@ -1,6 +1,8 @@
 #include "scenes/LevelScene.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -96,16 +98,14 @@ SceneObject& addBox(World& w, const LevelData::Box& box, std::string name, std::
     return o;
 }
 
-// What every car of the race follows: the path and the finish line.
+// What every car of the race crosses: the finish line.
 struct Course {
-    Transform& path;
     SceneObject& finishLine;
     float finishDepth;  // the trigger's size along the path
 };
 
-SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, const Course& course,
-                    const LevelData::Slot& slot, const CarData& model) {
-    Transform& path = course.path;
+SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transform& path,
+                    const Course& course, const LevelData::Slot& slot, const CarData& model) {
     SceneObject& car = make(w, name);
     car.setTag(std::move(tag));
     car.transform().setPositionAndRotation(slot.position, Quat::euler(0, slot.yaw, 0));
@@ -135,6 +135,42 @@ SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, const 
     recovery.finishLineDepth = course.finishDepth;
     return car;
 }
+
+// The line an opponent follows: the path's nodes moved sideways by the lane of its grid slot,
+// so cars on different lanes run side by side and pass instead of queueing on one line. Lane 0 is
+// the path itself; the others are paths of their own, made on first use, with nodes nobody sees.
+class Lanes {
+public:
+    Lanes(World& w, const std::vector<Vec3>& nodes, Transform& path)
+        : w_(w), nodes_(nodes), path_(path) {}
+
+    Transform& path(float lane) {
+        if (lane == 0)
+            return path_;
+        auto known = lanes_.find(lane);
+        if (known != lanes_.end())
+            return *known->second;
+        char name[32];
+        std::snprintf(name, sizeof name, "Lane%+.1f", lane);
+        Transform& lanePath = make(w_, name).transform();
+        const size_t n = nodes_.size();
+        for (size_t k = 0; k < n; ++k) {
+            const Vec3 along = nodes_[(k + 1) % n] - nodes_[(k + n - 1) % n];
+            const Vec3 right = Vec3{along.z, 0, -along.x}.normalized();
+            make(w_, "Node" + std::to_string(k), &lanePath)
+                .transform()
+                .setPosition(nodes_[k] + right * lane);
+        }
+        lanes_.emplace(lane, &lanePath);
+        return lanePath;
+    }
+
+private:
+    World& w_;
+    const std::vector<Vec3>& nodes_;
+    Transform& path_;
+    std::map<float, Transform*> lanes_;
+};
 
 // The opponent's own model, with the level's top speed when it gives one. An id the catalogue
 // lacks falls back to the first garage car, so the race still runs.
@@ -180,7 +216,8 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
         node.transform().setPosition(level.waypoints[k]);
         node.addComponent<MeshRenderer>().setLocalBounds({{-1, -1, -1}, {1, 1, 1}});
     }
-    const Course course{path, finishLine, level.finishLine.size.z};
+    const Course course{finishLine, level.finishLine.size.z};
+    Lanes lanes(w, level.waypoints, path);
 
     const int cars = std::clamp(setup.cars.value_or(level.maxCars()), 1, level.maxCars());
     std::vector<size_t> slots(static_cast<size_t>(cars) - 1);
@@ -190,7 +227,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
 
     std::vector<SceneObject*> candidates;
     for (int k = 0; k < kGarageSlots; ++k) {
-        SceneObject& car = addCar(w, "PlayerCar" + std::to_string(k), "Player", false, course,
+        SceneObject& car = addCar(w, "PlayerCar" + std::to_string(k), "Player", false, path, course,
                                   playerSlot, raceCars.garage[static_cast<size_t>(k)]);
         car.addComponent<DeadZonePlayer>();
         car.setActive(false);
@@ -199,8 +236,9 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     std::vector<SceneObject*> opponents;
     for (size_t k = 0; k + 1 < static_cast<size_t>(cars); ++k) {
         const auto& o = level.opponents[k];
-        opponents.push_back(&addCar(w, o.name, o.tag, true, course, level.spawnGrid[slots[k]],
-                                    opponentModel(o, raceCars)));
+        opponents.push_back(&addCar(w, o.name, o.tag, true,
+                                    lanes.path(level.spawnGrid[slots[k]].lane), course,
+                                    level.spawnGrid[slots[k]], opponentModel(o, raceCars)));
     }
 
     SceneObject& holder = make(w, "GameManager");
