@@ -114,6 +114,7 @@ void CarController::resetTo(Vec3 position, Vec3 facing) {
             vehicle_->getWheelInfo(i).m_deltaRotation = 0;
     }
     stuckWatch_.reset();
+    wedgedFor_ = backingOff_ = 0;
 }
 
 void CarController::onDisable() {
@@ -192,6 +193,11 @@ void CarController::readInputs(float seconds) {
     if (isAI) {
         throttle_ = std::clamp(AImotorInput, -1.0f, 1.0f);
         steering_ = std::clamp(AIsteerInput, -1.0f, 1.0f);
+        if (backingOff_ > 0) {
+            backingOff_ -= seconds;
+            throttle_ = -1;
+            steering_ = -steering_;
+        }
         return;
     }
     if (!input_)
@@ -270,8 +276,16 @@ void CarController::watchForStuck(float seconds) {
     const float upY = t.up().y;
     const float kmh = speedKmh();
     const bool tryingToDrive = canControl && std::fabs(throttle_) > 0.1f;
-    const auto reason =
-        stuckWatch_.step(seconds, stuckLimits, upY, t.position().y, kmh, tryingToDrive);
+    if (isAI && tryingToDrive && throttle_ > 0 && kmh < stuckLimits.backOffBelowKmh) {
+        wedgedFor_ += seconds;
+        if (wedgedFor_ >= stuckLimits.backOffAfter) {
+            wedgedFor_ = 0;
+            backingOff_ = stuckLimits.backOffFor;
+        }
+    } else {
+        wedgedFor_ = 0;
+    }
+    const auto reason = stuckWatch_.step(seconds, stuckLimits, upY, t.position(), tryingToDrive);
     if (!reason) {
         if (upY > 0.9f && kmh > 10 && wheelsOnGround() == 4) {
             lastGoodPosition_ = t.position();

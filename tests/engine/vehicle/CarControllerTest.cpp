@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,11 +204,34 @@ TEST_F(CarTest, FlippedCarIsPutBackByTheRecoveryHook) {
     EXPECT_GT(c.transform().position().x, 20);  // drives on along +X
 }
 
-TEST_F(CarTest, StuckAndFallenCarsAreReported) {
-    // A wall across the road.
+TEST_F(CarTest, AnAICarWedgedAgainstAWallBacksOut) {
     SceneObject& wall = world.createObject("Wall");
     wall.transform().setPosition({0, 1, 8});
-    wall.addComponent<BoxCollider>().setSize({10, 2, 1});
+    wall.addComponent<BoxCollider>().setSize({100, 2, 1});
+    std::vector<StuckReason> reasons;
+    CarController::recoveryHook = [&](CarController&, StuckReason why) { reasons.push_back(why); };
+    CarController& c = car();
+    c.canControl = true;
+    c.isAI = true;
+    c.AImotorInput = 1;
+    float closest = 100, reversed = 0;
+    for (int k = 0; k < 6 * 60; ++k) {
+        world.runFrame(1 / 60.0f);
+        closest = std::min(closest, 8 - c.transform().position().z);
+        reversed = std::min(reversed, c.forwardSpeed());
+    }
+    EXPECT_LT(closest, 3.0f) << "it reached the wall";
+    EXPECT_LT(reversed, -1.0f) << "and backed out";
+    EXPECT_TRUE(reasons.empty()) << "without being put back";
+}
+
+TEST_F(CarTest, StuckAndFallenCarsAreReported) {
+    // Walls just ahead and just behind: backing out does not help.
+    for (const float z : {2.65f, -2.65f}) {
+        SceneObject& wall = world.createObject("Wall");
+        wall.transform().setPosition({0, 1, z});
+        wall.addComponent<BoxCollider>().setSize({10, 2, 1});
+    }
     std::vector<StuckReason> reasons;
     CarController::recoveryHook = [&](CarController&, StuckReason why) { reasons.push_back(why); };
     CarController& c = car();
