@@ -32,8 +32,9 @@ constexpr float kPutBackStep = 5;
 // The path's point at or behind the car's own place on it (its projection near the last node
 // it reached, stepped back), never across the finish line: a car before the line stays before
 // it, one past it stays past it, and one overlapping the trigger stays overlapping it (and on
-// its side of the line), so a put-back neither counts nor skips a lap. The one gain possible is less than a metre: a car past
-// the line at an angle, no longer overlapping the trigger, is moved clear of it.
+// its side of the line), so a put-back neither counts nor skips a lap. The one gain possible is
+// less than a metre: a car past the line at an angle, no longer overlapping the trigger, is moved
+// clear of it.
 std::optional<RecoveryPlacement> recoveryPlacement(const PathLine& path, int lastTarget,
                                                    const PutBackCar& car,
                                                    const std::optional<FinishLineZone>& line);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <string>
 
 #include "analytics/TovarnSDKSlimAnalyticsManager.h"
@@ -21,6 +21,7 @@
 #include "race/DeadZonePlayer.h"
 #include "race/GameManager.h"
 #include "race/InitPausePanel.h"
+#include "race/LaneChanger.h"
 #include "race/PositionManager.h"
 #include "race/RaceEndMenu.h"
 #include "race/RaceTie.h"
@@ -136,40 +137,52 @@ SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transf
     return car;
 }
 
-// The line an opponent follows: the path's nodes moved sideways by the lane of its grid slot,
-// so cars on different lanes run side by side and pass instead of queueing on one line. Lane 0 is
-// the path itself; the others are paths of their own, made on first use, with nodes nobody sees.
+// The lines opponents follow: the path's nodes moved sideways by the lanes of the grid's
+// slots, so cars run side by side and pass instead of queueing on one line. An opponent
+// starts on the lane of its slot and may change lanes (LaneChanger). Lane 0 is the path
+// itself; the others are paths of their own, with nodes nobody sees.
 class Lanes {
 public:
-    Lanes(World& w, const std::vector<Vec3>& nodes, Transform& path)
-        : w_(w), nodes_(nodes), path_(path) {}
+    Lanes(World& w, const LevelData& level, Transform& path) {
+        std::set<float> offsets;
+        for (const auto& slot : level.spawnGrid)
+            offsets.insert(slot.lane);
+        for (const float offset : offsets)
+            lanes_.push_back({&(offset == 0 ? path : make(w, level.waypoints, offset)), offset});
+    }
 
-    Transform& path(float lane) {
-        if (lane == 0)
-            return path_;
-        auto known = lanes_.find(lane);
-        if (known != lanes_.end())
-            return *known->second;
-        char name[32];
-        std::snprintf(name, sizeof name, "Lane%+.1f", lane);
-        Transform& lanePath = make(w_, name).transform();
-        const size_t n = nodes_.size();
-        for (size_t k = 0; k < n; ++k) {
-            const Vec3 along = nodes_[(k + 1) % n] - nodes_[(k + n - 1) % n];
-            const Vec3 right = Vec3{along.z, 0, -along.x}.normalized();
-            make(w_, "Node" + std::to_string(k), &lanePath)
-                .transform()
-                .setPosition(nodes_[k] + right * lane);
-        }
-        lanes_.emplace(lane, &lanePath);
-        return lanePath;
+    Transform& path(float offset) const { return *lanes_[index(offset)].path; }
+
+    void join(SceneObject& car, float offset) const {
+        auto& changer = car.addComponent<LaneChanger>();
+        changer.lanes = lanes_;
+        changer.lane = static_cast<int>(index(offset));
     }
 
 private:
-    World& w_;
-    const std::vector<Vec3>& nodes_;
-    Transform& path_;
-    std::map<float, Transform*> lanes_;
+    static Transform& make(World& w, const std::vector<Vec3>& nodes, float offset) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Lane%+.1f", offset);
+        Transform& lane = lapline::make(w, name).transform();
+        const size_t n = nodes.size();
+        for (size_t k = 0; k < n; ++k) {
+            const Vec3 along = nodes[(k + 1) % n] - nodes[(k + n - 1) % n];
+            const Vec3 right = Vec3{along.z, 0, -along.x}.normalized();
+            lapline::make(w, "Node" + std::to_string(k), &lane)
+                .transform()
+                .setPosition(nodes[k] + right * offset);
+        }
+        return lane;
+    }
+    size_t index(float offset) const {
+        for (size_t k = 0; k < lanes_.size(); ++k) {
+            if (lanes_[k].offset == offset)
+                return k;
+        }
+        return 0;
+    }
+
+    std::vector<LaneChanger::Lane> lanes_;
 };
 
 // The opponent's own model, with the level's top speed when it gives one. An id the catalogue
@@ -217,7 +230,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
         node.addComponent<MeshRenderer>().setLocalBounds({{-1, -1, -1}, {1, 1, 1}});
     }
     const Course course{finishLine, level.finishLine.size.z};
-    Lanes lanes(w, level.waypoints, path);
+    const Lanes lanes(w, level, path);
 
     const int cars = std::clamp(setup.cars.value_or(level.maxCars()), 1, level.maxCars());
     std::vector<size_t> slots(static_cast<size_t>(cars) - 1);
@@ -236,9 +249,11 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     std::vector<SceneObject*> opponents;
     for (size_t k = 0; k + 1 < static_cast<size_t>(cars); ++k) {
         const auto& o = level.opponents[k];
-        opponents.push_back(&addCar(w, o.name, o.tag, true,
-                                    lanes.path(level.spawnGrid[slots[k]].lane), course,
-                                    level.spawnGrid[slots[k]], opponentModel(o, raceCars)));
+        const LevelData::Slot& slot = level.spawnGrid[slots[k]];
+        SceneObject& car = addCar(w, o.name, o.tag, true, lanes.path(slot.lane), course, slot,
+                                  opponentModel(o, raceCars));
+        lanes.join(car, slot.lane);
+        opponents.push_back(&car);
     }
 
     SceneObject& holder = make(w, "GameManager");
