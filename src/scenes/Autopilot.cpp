@@ -149,22 +149,24 @@ float Autopilot::passingShift(float seconds, bool& blocked) {
         if (ahead < -6 || ahead > 40)
             continue;
         const float theirs = mine + dot(r, across);
-        if (ahead < 4) {
-            if (std::fabs(theirs - mine) < kPassGap + 1) {
-                if (theirs > mine)
-                    hi = std::min(hi, theirs - kPassGap);
-                else
-                    lo = std::max(lo, theirs + kPassGap);
-            }
-            continue;
+        const bool inTheWay = std::fabs(theirs - mine) < kPassGap;
+        // A car beside or just ahead bounds where this one may go: it stays on its side.
+        if (ahead < 12 && std::fabs(theirs - mine) < kPassGap + 1) {
+            if (theirs > mine)
+                hi = std::min(hi, theirs - kPassGap);
+            else
+                lo = std::max(lo, theirs + kPassGap);
         }
+        if (ahead < 4 || !inTheWay || ahead > nearest)
+            continue;
         const auto* otherBody = other->getComponent<RigidBody>();
         const float closing = dot(velocity - (otherBody ? otherBody->velocity() : Vec3{}), forward);
-        if (std::fabs(theirs - mine) > kPassGap || closing < 0.5f || ahead > nearest)
+        if (closing < 0.5f)
             continue;
         nearest = ahead;
-        // Pass on the side with more road beside the other car.
-        const bool left = here.roomLeft + theirs > here.roomRight - theirs;
+        // Pass on the side this car is already on, or on the other when that has no room.
+        const bool left = theirs >= mine ? theirs - kPassGap > -here.roomLeft
+                                         : !(theirs + kPassGap < here.roomRight);
         pass = theirs + (left ? -kPassGap : kPassGap);
         blocked = ahead < 6 + closing;
     }
