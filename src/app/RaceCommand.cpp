@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/RaceJson.h"
+#include "engine/prefs/SettingsStore.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/LevelData.h"
 
@@ -28,6 +29,17 @@ struct RaceArgs {
 int fail(const std::string& message) {
     std::fprintf(stderr, "lapline race: %s\n", message.c_str());
     return 2;
+}
+
+// The race saved as it went; whatever is still pending is the result that did not reach the
+// disk.
+int resultSaved() {
+    SettingsStore& store = SettingsStore::shared();
+    if (store.save())
+        return 0;
+    std::fflush(stdout);
+    std::fprintf(stderr, "lapline race: the result was not saved: %s\n", store.problem().c_str());
+    return 1;
 }
 
 int runRace(const RaceArgs& args) {
@@ -77,7 +89,8 @@ int runRace(const RaceArgs& args) {
     if (args.json) {
         const RaceOutcome outcome = runHeadlessRace(levels, options);
         std::fputs(raceJson(header, outcome).c_str(), stdout);
-        return outcome.playerFinished ? 0 : 1;
+        const int saved = resultSaved();
+        return outcome.playerFinished ? saved : 1;
     }
     options.report = [](const RaceLabels& l) {
         std::printf("t=%4.0fs  position %-8s laps %-6s time %s\n", l.levelTime, l.position.c_str(),
@@ -109,7 +122,7 @@ int runRace(const RaceArgs& args) {
             std::printf(" %s", tag.c_str());
         std::printf("\n");
     }
-    return 0;
+    return resultSaved();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/files/BoundedJson.h"
 #include "engine/files/Folders.h"
 
 namespace lapline {
@@ -215,16 +216,14 @@ std::string readText(const std::filesystem::path& file, std::uintmax_t limit, co
     return text.str();
 }
 
+// Car files are small: a few blocks of numbers, colours and names.
+constexpr JsonLimits kCarJsonLimits{kMaxCarFileBytes, 8, 4096, 256};
+
 json parseJson(const std::string& text, const Reader& r) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        // nlohmann's text reads "[json.exception.parse_error.101] parse error at line ...".
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos)
-            what = what.substr(p + 2);
-        r.fail("not valid JSON: " + what);
-    }
+    JsonDocument parsed = parseBoundedJson(text, kCarJsonLimits);
+    if (!parsed.value)
+        r.fail(parsed.error);
+    return std::move(*parsed.value);
 }
 
 }  // namespace

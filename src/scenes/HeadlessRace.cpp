@@ -23,12 +23,14 @@ std::string text(World& w, const char* name) {
     return label ? label->text() : std::string();
 }
 
-// The chosen car is "SelectedCar" for the race only: a temporary value, never saved, so the
-// stored choice is untouched however the process ends.
+// The chosen car races without becoming the player's selection: the stored "SelectedCar" is
+// never written, so no save of the race (nor a killed race) changes it.
 class SelectedCarOverride {
 public:
-    explicit SelectedCarOverride(int car) { prefs::setTemporaryInt("SelectedCar", car); }
-    ~SelectedCarOverride() { prefs::clearTemporary("SelectedCar"); }
+    explicit SelectedCarOverride(int car) {
+        SettingsStore::shared().setTransient("SelectedCar", std::int32_t{car});
+    }
+    ~SelectedCarOverride() { SettingsStore::shared().clearTransient("SelectedCar"); }
     SelectedCarOverride(const SelectedCarOverride&) = delete;
     SelectedCarOverride& operator=(const SelectedCarOverride&) = delete;
 };

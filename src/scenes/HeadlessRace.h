@@ -54,8 +54,8 @@ struct HeadlessRaceOptions {
 };
 
 // One whole race of a level scene without a window, the player's car driven by the
-// autopilot through the player's input. The settings store is used as in a real race; the
-// chosen car is "SelectedCar" for the race as a temporary value that is never saved.
+// autopilot through the player's input. The settings store is used as in a real race;
+// the chosen car races in place of the stored "SelectedCar", which the race leaves as it was.
 RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& options);
 
 }  // namespace lapline

@@ -38,13 +38,6 @@ inline void deleteKey(std::string_view key) {
 inline void deleteAll() {
     SettingsStore::shared().deleteAll();
 }
-// Read like a stored value, never saved (SettingsStore::setTemporary).
-inline void setTemporaryInt(std::string_view key, std::int32_t v) {
-    SettingsStore::shared().setTemporary(key, v);
-}
-inline void clearTemporary(std::string_view key) {
-    SettingsStore::shared().clearTemporary(key);
-}
 inline bool save() {
     return SettingsStore::shared().save();
 }

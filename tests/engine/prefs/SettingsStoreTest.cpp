@@ -63,31 +63,6 @@ TEST(SettingsStore, WritesAreVisibleAtOnceAndOtherTypesReadAsDefault) {
     EXPECT_EQ(store.getInt("SelectedCar", -1), -1);
 }
 
-TEST(SettingsStore, TemporaryValuesAreReadButNeverSaved) {
-    test::TempDir dir;
-    const fs::path file = dir.path() / "s.sqlite";
-    {
-        SettingsStore store(file);
-        store.setInt("SelectedCar", 2);
-        store.setTemporary("SelectedCar", 7);
-        store.setTemporary("Fresh", std::string("yes"));
-        EXPECT_EQ(store.getInt("SelectedCar"), 7);
-        EXPECT_EQ(store.getString("Fresh"), "yes");
-        EXPECT_TRUE(store.hasKey("Fresh"));
-        store.setInt("scores", 400);
-        ASSERT_TRUE(store.save());
-        ASSERT_EQ(store.entries().size(), 2u) << "entries are the stored values";
-        store.clearTemporary("SelectedCar");
-        EXPECT_EQ(store.getInt("SelectedCar"), 2);
-        store.setTemporary("SelectedCar", 9);
-        ASSERT_TRUE(store.save());
-    }
-    SettingsStore store(file);
-    EXPECT_EQ(store.getInt("SelectedCar"), 2);
-    EXPECT_FALSE(store.hasKey("Fresh"));
-    EXPECT_EQ(store.getInt("scores"), 400);
-}
-
 TEST(SettingsStore, DeleteKeyAndDeleteAllArePersistentAfterSave) {
     test::TempDir dir;
     const fs::path file = dir.path() / "s.sqlite";

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+// The ads facade as far as the native-ad panels need it: its presence. A stand-in until the
+// mediation work brings the whole facade in its place.
+class AdsManager : public lapline::Component {
+public:
+    // The facade reachable from every scene; absent until an ads object is created, and
+    // absent again when its object is destroyed.
+    static inline lapline::Ref<AdsManager> instance;
+
+protected:
+    void onCreate() override {
+        if (!instance)
+            instance = this;
+    }
+};
