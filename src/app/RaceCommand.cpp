@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "app/RaceJson.h"
 #include "engine/prefs/SettingsStore.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/LevelData.h"
+#include "scenes/RaceReport.h"
 
 namespace lapline::app {
 
@@ -88,7 +88,7 @@ int runRace(const RaceArgs& args) {
                                   models->garage[static_cast<size_t>(args.car)].id};
     if (args.json) {
         const RaceOutcome outcome = runHeadlessRace(levels, options);
-        std::fputs(raceJson(header, outcome).c_str(), stdout);
+        std::fputs(raceReportJson(header, outcome).c_str(), stdout);
         const int saved = resultSaved();
         return outcome.playerFinished ? saved : 1;
     }

@@ -1,4 +1,4 @@
-#include "app/RaceJson.h"
+#include "scenes/RaceReport.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 
 #include "engine/prefs/Prefs.h"
 
-namespace lapline::app {
+namespace lapline {
 
 namespace {
 
@@ -53,7 +53,7 @@ Json storedJson() {
 
 }  // namespace
 
-std::string raceJson(const RaceReportHeader& header, const RaceOutcome& outcome) {
+std::string raceReportJson(const RaceReportHeader& header, const RaceOutcome& outcome) {
     Json cars = Json::array();
     const CarResult* player = nullptr;
     for (const CarResult& car : outcome.cars) {
@@ -85,4 +85,4 @@ std::string raceJson(const RaceReportHeader& header, const RaceOutcome& outcome)
     return doc.dump(2) + "\n";
 }
 
-}  // namespace lapline::app
+}  // namespace lapline

@@ -5,7 +5,7 @@
 
 #include "scenes/HeadlessRace.h"
 
-namespace lapline::app {
+namespace lapline {
 
 // What a race report names besides the race's own outcome.
 struct RaceReportHeader {
@@ -18,6 +18,6 @@ struct RaceReportHeader {
 
 // The whole race as one JSON document (the README lists its fields). Times are seconds,
 // rounded to the millisecond; the same race gives the same text.
-std::string raceJson(const RaceReportHeader& header, const RaceOutcome& outcome);
+std::string raceReportJson(const RaceReportHeader& header, const RaceOutcome& outcome);
 
-}  // namespace lapline::app
+}  // namespace lapline
