@@ -4,7 +4,6 @@
 
 #include "engine/core/World.h"
 #include "race/AICarController.h"
-#include "race/Vehicle.h"
 
 namespace lapline {
 
@@ -24,6 +23,16 @@ Vec3 velocityOf(const CarController& car) {
 
 }  // namespace
 
+template <class Visit>
+bool LaneChanger::anyOther(Visit visit) const {
+    for (const auto& other : field) {
+        if (other && other.get() != car_.get() && other->sceneObject().activeInHierarchy() &&
+            visit(*other))
+            return true;
+    }
+    return false;
+}
+
 void LaneChanger::onFirstFrame() {
     follower_ = getComponent<AICarController>();
     car_ = getComponent<CarController>();
@@ -42,40 +51,30 @@ void LaneChanger::moveTo(int index) {
     }
 }
 
-bool LaneChanger::blockedAhead(const std::vector<CarController*>& cars) const {
+bool LaneChanger::blockedAhead() const {
     const Vec3 forward = flat(transform().forward()).normalized();
     const Vec3 right{forward.z, 0, -forward.x};
     const Vec3 mine = velocityOf(*car_);
-    for (const CarController* other : cars) {
-        if (other == car_.get())
-            continue;
-        const Vec3 r = flat(other->transform().position() - transform().position());
+    return anyOther([&](const CarController& other) {
+        const Vec3 r = flat(other.transform().position() - transform().position());
         const float ahead = dot(r, forward);
-        if (ahead < 2 || ahead > kSeeAhead || std::fabs(dot(r, right)) > kCarWidth)
-            continue;
-        if (dot(mine - velocityOf(*other), forward) > kClosing)
-            return true;
-    }
-    return false;
+        return ahead >= 2 && ahead <= kSeeAhead && std::fabs(dot(r, right)) <= kCarWidth &&
+               dot(mine - velocityOf(other), forward) > kClosing;
+    });
 }
 
-bool LaneChanger::laneFree(int index, const std::vector<CarController*>& cars) const {
+bool LaneChanger::laneFree(int index) const {
     const Vec3 forward = flat(transform().forward()).normalized();
     const Vec3 right{forward.z, 0, -forward.x};
     const float shift = lanes[index].offset - lanes[lane].offset;
-    for (const CarController* other : cars) {
-        if (other == car_.get())
-            continue;
-        const Vec3 r = flat(other->transform().position() - transform().position());
-        const float ahead = dot(r, forward);
-        if (ahead > -15 && ahead < kSeeAhead && std::fabs(dot(r, right) - shift) < kCarWidth)
-            return false;
-        // Nobody in between either: the move must not cut across a car alongside.
-        const float side = dot(r, right);
-        if (std::fabs(ahead) < 6 && side * shift > 0 && std::fabs(side) < std::fabs(shift))
-            return false;
-    }
-    return true;
+    return !anyOther([&](const CarController& other) {
+        const Vec3 r = flat(other.transform().position() - transform().position());
+        const float ahead = dot(r, forward), side = dot(r, right);
+        // Someone in that lane near by, or in between: the move must not cut across a car
+        // alongside.
+        return (ahead > -15 && ahead < kSeeAhead && std::fabs(side - shift) < kCarWidth) ||
+               (std::fabs(ahead) < 6 && side * shift > 0 && std::fabs(side) < std::fabs(shift));
+    });
 }
 
 void LaneChanger::onFrame() {
@@ -86,14 +85,13 @@ void LaneChanger::onFrame() {
         !follower_->isAI || !car_->canControl)
         return;
     untilLook_ = kLookEvery;
-    const std::vector<CarController*> cars = world().findComponents<CarController>();
-    if (!blockedAhead(cars))
+    if (!blockedAhead())
         return;
     // The neighbouring lane toward the middle of the road first, then the other.
     const int count = static_cast<int>(lanes.size());
     const int inward = lane * 2 + 1 < count ? 1 : -1;
     for (const int index : {lane + inward, lane - inward}) {
-        if (index >= 0 && index < count && laneFree(index, cars)) {
+        if (index >= 0 && index < count && laneFree(index)) {
             moveTo(index);
             settle_ = kSettle;
             return;

@@ -5,11 +5,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "race/Vehicle.h"
 
 namespace lapline {
 
 class AICarController;
-class CarController;
 
 // On an opponent: the lanes it may follow (copies of the path moved sideways, all with the
 // same nodes in the same order) and a driver's habit of pulling out from behind a slower car
@@ -23,6 +23,8 @@ public:
     };
     std::vector<Lane> lanes;  // left to right
     int lane = 0;             // the lane followed now
+    // Every car of the race (set in the scene; inactive ones are skipped).
+    std::vector<Ref<CarController>> field;
 
     static constexpr float kLookEvery = 0.25f;  // seconds between looks
     static constexpr float kSettle = 3.0f;      // seconds in a new lane before another change
@@ -35,8 +37,11 @@ protected:
     void onFrame() override;
 
 private:
-    bool blockedAhead(const std::vector<CarController*>& cars) const;
-    bool laneFree(int index, const std::vector<CarController*>& cars) const;
+    bool blockedAhead() const;
+    bool laneFree(int index) const;
+    // The other cars of the field that take part now.
+    template <class Visit>
+    bool anyOther(Visit visit) const;
 
     Ref<AICarController> follower_;
     Ref<CarController> car_;

@@ -41,6 +41,11 @@ bool Autopilot::findCar() {
     SceneObject* path = world_.find("Path");
     if (!controller_ || !path)
         return false;
+    others_.clear();
+    for (CarController* other : world_.findComponents<CarController>()) {
+        if (other != controller_)
+            others_.emplace_back(other);
+    }
     SceneObject* clock = world_.find("TimeText");
     clock_ = clock ? clock->getComponent<TextLabel>() : nullptr;
     std::vector<Vec3> nodes;
@@ -141,8 +146,8 @@ float Autopilot::passingShift(float seconds, bool& blocked) {
     float lo = -here.roomLeft, hi = here.roomRight;
     std::optional<float> pass;
     float nearest = 1e9f;
-    for (const CarController* other : world_.findComponents<CarController>()) {
-        if (other == controller_)
+    for (const auto& other : others_) {
+        if (!other || !other->sceneObject().activeInHierarchy())
             continue;
         const Vec3 r = flat(other->transform().position() - t.position());
         const float ahead = dot(r, forward);

@@ -56,6 +56,7 @@ private:
     OnScreenControls& screen_;
     Ref<SceneObject> car_;
     CarController* controller_ = nullptr;
+    std::vector<Ref<CarController>> others_;  // the other cars of the race
     TextLabel* clock_ = nullptr;
     std::optional<RacingLine> line_;
     std::vector<float> speeds_;  // the most the car can take at each line point, m/s

@@ -188,6 +188,20 @@ private:
     std::vector<LaneChanger::Lane> lanes_;
 };
 
+// Every opponent's lane changer looks out for every car of the race.
+void letOpponentsSeeTheField(const std::vector<SceneObject*>& candidates,
+                             const std::vector<SceneObject*>& opponents) {
+    std::vector<Ref<CarController>> field;
+    for (const auto* group : {&candidates, &opponents}) {
+        for (SceneObject* car : *group)
+            field.emplace_back(car->getComponent<CarController>());
+    }
+    for (SceneObject* car : opponents) {
+        if (auto* changer = car->getComponent<LaneChanger>())
+            changer->field = field;
+    }
+}
+
 // The opponent's own model, with the level's top speed when it gives one. An id the catalogue
 // lacks falls back to the first garage car, so the race still runs.
 CarData opponentModel(const LevelData::Opponent& o, const RaceCars& cars) {
@@ -258,6 +272,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
         lanes.join(car, slot.lane);
         opponents.push_back(&car);
     }
+    letOpponentsSeeTheField(candidates, opponents);
 
     SceneObject& holder = make(w, "GameManager");
     auto& gm = holder.addComponent<GameManager>();

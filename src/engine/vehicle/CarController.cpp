@@ -118,6 +118,8 @@ void CarController::resetTo(Vec3 position, Vec3 facing) {
 }
 
 void CarController::onDisable() {
+    inputLookedUp_ = false;
+    input_ = nullptr;
     vehicle_.reset();
     raycaster_.reset();
     body_ = nullptr;
@@ -200,8 +202,10 @@ void CarController::readInputs(float seconds) {
         }
         return;
     }
-    if (!input_)
+    if (!inputLookedUp_) {
         input_ = Input::of(world());
+        inputLookedUp_ = true;
+    }
     const OnScreenControls* ui = world().system<OnScreenControls>();
     auto key = [&](const char* name) { return input_ && input_->key(name); };
     const bool up = key("up") || (ui && ui->accelerate);

@@ -115,6 +115,7 @@ private:
 
     Ref<RigidBody> body_;
     Input* input_ = nullptr;
+    bool inputLookedUp_ = false;  // a world without input is asked only once
     std::unique_ptr<WheelRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
 };
