@@ -35,15 +35,6 @@ public:
     SelectedCarOverride& operator=(const SelectedCarOverride&) = delete;
 };
 
-std::vector<std::string> finishedTags() {
-    std::vector<std::string> order;
-    for (const auto& tag : Communicator::GetInstance()->finishList) {
-        if (!tag.empty() && std::find(order.begin(), order.end(), tag) == order.end())
-            order.push_back(tag);
-    }
-    return order;
-}
-
 // Level time after which a race is given up: the start, then every lap at 8 m/s (a third of
 // a slow car's pace), and a minute more.
 float giveUpAfter(const LevelData& level, int laps) {
@@ -103,7 +94,7 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
             playerDoneAt = t;
             outcome.playerFinished = true;
         }
-        const bool allIn = finishedTags().size() >= tags.size();
+        const bool allIn = finishOrder(*Communicator::GetInstance()).size() >= tags.size();
         if ((playerDoneAt >= 0 && (allIn || t > playerDoneAt + options.waitForOthers)) ||
             t > maxSeconds) {
             outcome.simulatedSeconds = t;
@@ -116,7 +107,7 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
     outcome.time = text(world, "TimeValue");
     outcome.coins = text(world, "CashValue");
     outcome.reward = prefs::getInt("scores", 0) - coinsBefore;
-    outcome.finishOrder = finishedTags();
+    outcome.finishOrder = finishOrder(*Communicator::GetInstance());
     for (const auto& tag : tags) {
         if (std::find(outcome.finishOrder.begin(), outcome.finishOrder.end(), tag) ==
             outcome.finishOrder.end())

@@ -15,6 +15,12 @@ namespace lapline {
 
 namespace {
 
+bool contains(const std::vector<std::string>& tags, const std::string& tag) {
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+}  // namespace
+
 std::vector<std::string> finishOrder(const Communicator& stats) {
     std::vector<std::string> order;
     for (const auto& tag : stats.finishList) {
@@ -23,12 +29,6 @@ std::vector<std::string> finishOrder(const Communicator& stats) {
     }
     return order;
 }
-
-bool contains(const std::vector<std::string>& tags, const std::string& tag) {
-    return std::find(tags.begin(), tags.end(), tag) != tags.end();
-}
-
-}  // namespace
 
 RaceRecorder::RaceRecorder(World& world) : world_(world) {}
 

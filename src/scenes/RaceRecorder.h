@@ -10,9 +10,13 @@
 
 namespace lapline {
 
+class Communicator;
 class PositionManager;
 class TextLabel;
 class World;
+
+// The tags of the finish list in the order the cars first finished.
+std::vector<std::string> finishOrder(const Communicator& stats);
 
 // One car's race, as a race report gives it.
 struct CarResult {

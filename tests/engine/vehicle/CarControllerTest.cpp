@@ -34,6 +34,24 @@ protected:
         return addCarPhysics(o);
     }
 
+    // A wall across the road at z, the given width.
+    void wall(float z, float width) {
+        SceneObject& o = world.createObject("Wall");
+        o.transform().setPosition({0, 1, z});
+        o.addComponent<BoxCollider>().setSize({width, 2, 1});
+    }
+    // An AI-driven car at the origin, flat out, whose put-backs are noted.
+    CarController& flatOut(std::vector<StuckReason>& reasons) {
+        CarController::recoveryHook = [&reasons](CarController&, StuckReason why) {
+            reasons.push_back(why);
+        };
+        CarController& c = car();
+        c.canControl = true;
+        c.isAI = true;
+        c.AImotorInput = 1;
+        return c;
+    }
+
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
             world.runFrame(1 / 60.0f);
@@ -204,15 +222,9 @@ TEST_F(CarTest, FlippedCarIsPutBackByTheRecoveryHook) {
 }
 
 TEST_F(CarTest, AnAICarWedgedAgainstAWallBacksOut) {
-    SceneObject& wall = world.createObject("Wall");
-    wall.transform().setPosition({0, 1, 8});
-    wall.addComponent<BoxCollider>().setSize({100, 2, 1});
+    wall(8, 100);
     std::vector<StuckReason> reasons;
-    CarController::recoveryHook = [&](CarController&, StuckReason why) { reasons.push_back(why); };
-    CarController& c = car();
-    c.canControl = true;
-    c.isAI = true;
-    c.AImotorInput = 1;
+    CarController& c = flatOut(reasons);
     float closest = 100, reversed = 0;
     for (int k = 0; k < 6 * 60; ++k) {
         world.runFrame(1 / 60.0f);
@@ -226,17 +238,10 @@ TEST_F(CarTest, AnAICarWedgedAgainstAWallBacksOut) {
 
 TEST_F(CarTest, StuckAndFallenCarsAreReported) {
     // Walls just ahead and just behind: backing out does not help.
-    for (const float z : {2.65f, -2.65f}) {
-        SceneObject& wall = world.createObject("Wall");
-        wall.transform().setPosition({0, 1, z});
-        wall.addComponent<BoxCollider>().setSize({10, 2, 1});
-    }
+    wall(2.65f, 10);
+    wall(-2.65f, 10);
     std::vector<StuckReason> reasons;
-    CarController::recoveryHook = [&](CarController&, StuckReason why) { reasons.push_back(why); };
-    CarController& c = car();
-    c.canControl = true;
-    c.isAI = true;
-    c.AImotorInput = 1;
+    CarController& c = flatOut(reasons);
     run(6);
     EXPECT_EQ(reasons, std::vector<StuckReason>{StuckReason::Stuck});
 
