@@ -41,10 +41,11 @@ bool Autopilot::findCar() {
     SceneObject* path = world_.find("Path");
     if (!controller_ || !path)
         return false;
+    body_ = car_->getComponent<RigidBody>();
     others_.clear();
     for (CarController* other : world_.findComponents<CarController>()) {
         if (other != controller_)
-            others_.emplace_back(other);
+            others_.push_back({other, other->getComponent<RigidBody>()});
     }
     SceneObject* clock = world_.find("TimeText");
     clock_ = clock ? clock->getComponent<TextLabel>() : nullptr;
@@ -140,13 +141,12 @@ float Autopilot::passingShift(float seconds, bool& blocked) {
     const RacingLine::Point& here = (*line_)[index_];
     const Vec3 across = rightOf(here.direction);
     const float mine = dot(flat(t.position() - here.position), across);
-    const auto* body = car_->getComponent<RigidBody>();
-    const Vec3 velocity = body ? body->velocity() : Vec3{};
+    const Vec3 velocity = body_ ? body_->velocity() : Vec3{};
     // Where across the road the car may go: the road's edges, and clear of cars beside it.
     float lo = -here.roomLeft, hi = here.roomRight;
     std::optional<float> pass;
     float nearest = 1e9f;
-    for (const auto& other : others_) {
+    for (const auto& [other, body] : others_) {
         if (!other || !other->sceneObject().activeInHierarchy())
             continue;
         const Vec3 r = flat(other->transform().position() - t.position());
@@ -164,8 +164,7 @@ float Autopilot::passingShift(float seconds, bool& blocked) {
         }
         if (ahead < 4 || !inTheWay || ahead > nearest)
             continue;
-        const auto* otherBody = other->getComponent<RigidBody>();
-        const float closing = dot(velocity - (otherBody ? otherBody->velocity() : Vec3{}), forward);
+        const float closing = dot(velocity - (body ? body->velocity() : Vec3{}), forward);
         if (closing < 0.5f)
             continue;
         nearest = ahead;

@@ -12,6 +12,7 @@
 namespace lapline {
 
 class CarController;
+class RigidBody;
 class TextLabel;
 class World;
 
@@ -56,7 +57,12 @@ private:
     OnScreenControls& screen_;
     Ref<SceneObject> car_;
     CarController* controller_ = nullptr;
-    std::vector<Ref<CarController>> others_;  // the other cars of the race
+    Ref<RigidBody> body_;
+    struct Other {
+        Ref<CarController> car;
+        Ref<RigidBody> body;
+    };
+    std::vector<Other> others_;  // the other cars of the race
     TextLabel* clock_ = nullptr;
     std::optional<RacingLine> line_;
     std::vector<float> speeds_;  // the most the car can take at each line point, m/s

@@ -39,6 +39,7 @@ bool RaceRecorder::attach() {
     standings_ = holder ? holder->getComponent<PositionManager>() : nullptr;
     if (!standings_)
         return false;
+    gm_ = holder->getComponent<GameManager>();
     if (SceneObject* label = world_.find("PositionText"))
         positionLabel_ = label->getComponent<TextLabel>();
     // Before the race starts the standings are still the grid.
@@ -48,6 +49,8 @@ bool RaceRecorder::attach() {
             continue;
         Car car;
         car.object = object;
+        car.follower = object->getComponent<AICarController>();
+        car.recovery = object->getComponent<CarRecovery>();
         car.result.tag = object->tag();
         car.result.name = object->name();
         if (const auto* identity = object->getComponent<CarIdentity>())
@@ -59,53 +62,71 @@ bool RaceRecorder::attach() {
 }
 
 void RaceRecorder::frame() {
-    if (!attach())
+    if (!attach() || !gm_ || !gm_->isEngineOn)
         return;
     const auto stats = Communicator::GetInstance();
-    const auto* gm = standings_->getComponent<GameManager>();
-    if (!gm || !gm->isEngineOn)
-        return;
     const float raceTime = world_.time().timeSinceLevelLoad - stats->startTime;
-    const std::vector<std::string> finished = finishOrder(*stats);
     for (Car& car : cars_) {
-        if (!car.object)
-            continue;
-        CarResult& r = car.result;
-        if (const auto* follower = car.object->getComponent<AICarController>()) {
-            for (; car.lap < follower->lap; ++car.lap) {
-                r.lapTimes.push_back(raceTime - car.lapStart);
+        if (car.follower) {
+            for (; car.lap < car.follower->lap; ++car.lap) {
+                car.result.lapTimes.push_back(raceTime - car.lapStart);
                 car.lapStart = raceTime;
             }
         }
-        if (!r.finishTime && contains(finished, r.tag)) {
-            r.finishTime = r.tag == "Player" ? stats->timeTaken : raceTime;
-            r.lapTimes.push_back(*r.finishTime - car.lapStart);
-        }
-        if (const auto* recovery = car.object->getComponent<CarRecovery>())
-            r.putBacks = recovery->putBacks;
+        if (car.recovery)
+            car.result.putBacks = car.recovery->putBacks;
     }
-    if (!gm->positionWritten && positionLabel_) {
+    const bool finishes = noteFinishes(raceTime);
+    if (!gm_->positionWritten && positionLabel_) {
         const std::string& text = positionLabel_->text();
         if (text.empty() || text.front() == '/')
             ++framesWithoutPosition_;
     }
-    countPositionChanges(finished);
+    // The order among the opponents changes only with the standings or a finish.
+    bool moved = finishes || standingsSeen_.size() != standings_->cars.size();
+    for (size_t k = 0; !moved && k < standingsSeen_.size(); ++k)
+        moved = standingsSeen_[k] != standings_->cars[k].get();
+    if (moved)
+        countPositionChanges();
 }
 
-void RaceRecorder::countPositionChanges(const std::vector<std::string>& finished) {
+bool RaceRecorder::noteFinishes(float raceTime) {
+    const auto stats = Communicator::GetInstance();
+    const size_t entries = static_cast<size_t>(std::count_if(
+        stats->finishList.begin(), stats->finishList.end(), [](auto& t) { return !t.empty(); }));
+    if (entries == finishEntries_)
+        return false;
+    finishEntries_ = entries;
+    const std::vector<std::string> finished = finishOrder(*stats);
+    for (Car& car : cars_) {
+        CarResult& r = car.result;
+        if (!car.finished && contains(finished, r.tag)) {
+            car.finished = true;
+            r.finishTime = r.tag == "Player" ? stats->timeTaken : raceTime;
+            r.lapTimes.push_back(*r.finishTime - car.lapStart);
+        }
+    }
+    return true;
+}
+
+void RaceRecorder::countPositionChanges() {
+    standingsSeen_.clear();
     std::vector<const SceneObject*> order;
     for (const auto& car : standings_->cars) {
-        if (car && !car->compareTag("Player") && !contains(finished, car->tag()))
+        standingsSeen_.push_back(car.get());
+        const auto known = std::find_if(cars_.begin(), cars_.end(),
+                                        [&](const Car& c) { return c.object.get() == car.get(); });
+        if (known != cars_.end() && known->result.tag != "Player" && !known->finished)
             order.push_back(car.get());
     }
     // Pairs of cars in both lists whose order differs: one per swap.
     auto rank = [](const std::vector<const SceneObject*>& list, const SceneObject* car) {
         return std::find(list.begin(), list.end(), car) - list.begin();
     };
+    const auto gone = static_cast<std::ptrdiff_t>(order_.size());
     for (size_t a = 0; a < order.size(); ++a) {
         for (size_t b = a + 1; b < order.size(); ++b) {
             const auto ra = rank(order_, order[a]), rb = rank(order_, order[b]);
-            const auto gone = static_cast<std::ptrdiff_t>(order_.size());
             if (ra < gone && rb < gone && ra > rb)
                 ++positionChanges_;
         }

@@ -10,7 +10,10 @@
 
 namespace lapline {
 
+class AICarController;
+class CarRecovery;
 class Communicator;
+class GameManager;
 class PositionManager;
 class TextLabel;
 class World;
@@ -48,18 +51,26 @@ public:
 private:
     struct Car {
         Ref<SceneObject> object;
+        Ref<AICarController> follower;
+        Ref<CarRecovery> recovery;
         CarResult result;
         int lap = 1;
         float lapStart = 0;
+        bool finished = false;
     };
     bool attach();
-    void countPositionChanges(const std::vector<std::string>& finished);
+    // Marks the cars that finished since the last look; true when any did.
+    bool noteFinishes(float raceTime);
+    void countPositionChanges();
 
     World& world_;
-    PositionManager* standings_ = nullptr;
-    TextLabel* positionLabel_ = nullptr;
-    std::vector<Car> cars_;                  // grid order
-    std::vector<const SceneObject*> order_;  // opponents still racing, in standings order
+    Ref<PositionManager> standings_;
+    Ref<GameManager> gm_;
+    Ref<TextLabel> positionLabel_;
+    std::vector<Car> cars_;  // grid order
+    size_t finishEntries_ = 0;
+    std::vector<const SceneObject*> standingsSeen_;  // the standings at the last look
+    std::vector<const SceneObject*> order_;          // opponents still racing, in standings order
     int positionChanges_ = 0;
     int framesWithoutPosition_ = 0;
 };
