@@ -285,6 +285,7 @@ void CarController::watchForStuck(float seconds) {
         if (wedgedFor_ >= stuckLimits.backOffAfter) {
             wedgedFor_ = 0;
             backingOff_ = stuckLimits.backOffFor;
+            log::info("CarController: " + name() + " is wedged, backing out");
         }
     } else {
         wedgedFor_ = 0;
