@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include "app/Arguments.h"
 #include "app/DemoCommand.h"
+#include "app/GameWindow.h"
 #include "app/ManifestCommand.h"
+#include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/RaceCommand.h"
+#include "app/ShotCommand.h"
 #include "engine/core/Log.h"
 #include "engine/files/Folders.h"
 
@@ -24,7 +28,8 @@ int exitCode() {
 
 void addCommands(CLI::App& app) {
     app.add_option("--data-dir", g_dataDir, "Persistent data folder (saves, logs)")
-        ->envname("LAPLINE_DATA_DIR");
+        ->envname("LAPLINE_DATA_DIR")
+        ->check(dataFolder());
     // Sub-commands made after this pass options they do not know to the app, so --data-dir
     // may come before or after the command.
     app.fallthrough();
@@ -40,10 +45,12 @@ void addCommands(CLI::App& app) {
     addManifestCommand(app, g_exitCode);
     addPrefsCommand(app, g_exitCode);
     addRaceCommand(app, g_exitCode);
+    addShotCommand(app, g_exitCode);
+    addPlayCommand(app, g_exitCode);
 
     app.callback([&app] {
         if (app.get_subcommands().empty())
-            g_exitCode = runDemo();
+            g_exitCode = runWindow({});
     });
 }
 

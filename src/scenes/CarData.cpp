@@ -216,14 +216,11 @@ std::string readText(const std::filesystem::path& file, std::uintmax_t limit, co
     return text.str();
 }
 
-// Car files are small: a few blocks of numbers, colours and names.
-constexpr JsonLimits kCarJsonLimits{kMaxCarFileBytes, 8, 4096, 256};
-
 json parseJson(const std::string& text, const Reader& r) {
-    JsonDocument parsed = parseBoundedJson(text, kCarJsonLimits);
-    if (!parsed.value)
-        r.fail(parsed.error);
-    return std::move(*parsed.value);
+    JsonDocument doc = parseBoundedJson(text, {kMaxCarFileBytes, 16, 4096, 4096});
+    if (!doc.value)
+        r.fail(doc.error);
+    return std::move(*doc.value);
 }
 
 }  // namespace

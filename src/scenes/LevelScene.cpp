@@ -32,6 +32,7 @@
 #include "scenes/CarIdentity.h"
 #include "scenes/GameAudio.h"
 #include "scenes/RaceHud.h"
+#include "scenes/RaceVisuals.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {
@@ -348,6 +349,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
         candidates[static_cast<size_t>(GameManager::selectedSlot(candidates.size()))];
     for (size_t k = 0; k < opponents.size(); ++k)
         standings.cars[slots[k]] = opponents[k];
+    addRaceVisuals(w, level);
 }
 
 void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup) {
