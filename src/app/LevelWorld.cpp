@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/PointerRouter.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ScenePhysics.h"
 
@@ -56,6 +57,8 @@ void startScene(World& world, const LevelSet& levels, int buildIndex,
     if (screen.width > 0)
         source = std::make_shared<SizedInput>(std::move(source), screen);
     input->setSource(std::move(source));
+    // Every scene's buttons and sliders take the pointers before the game does.
+    PointerRouter::of(world);
     // The first reading gives the scene's components the screen's size as they are built.
     input->readInput(world);
     scene_physics::ensurePhysics(world);

@@ -9,7 +9,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/PointerRouter.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiLayout.h"
@@ -313,7 +312,6 @@ int runScriptedGame(const LevelSet& levels, const ScriptedRun& run) {
     auto input = std::make_shared<ScriptedPlayerInput>(world);
     world.addSystem<Input>().setSource(input);
     world.addSystem<SaveSettingsOnQuit>();
-    PointerRouter::of(world);
     scene_physics::ensurePhysics(world);
     registerScenes(world, levels, {});
     world.loadSceneNow(0);

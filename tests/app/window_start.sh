@@ -7,6 +7,9 @@ lapline="$1"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || exit 77
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
+export SDL_AUDIODRIVER=dummy
+# Mesa and D-Bus keep allocations until the process ends; the leak checker is other tests'.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 cat >"$dir/session.sh" <<SESSION
 "$lapline" --data-dir "$dir/data" >"$dir/game.log" 2>&1 &   # a 1280x720 window
