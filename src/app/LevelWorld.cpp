@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/PointerRouter.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ScenePhysics.h"
 
@@ -31,7 +32,8 @@ private:
 
 bool loadLevels(int level, LevelSet& levels, std::string* error) {
     try {
-        levels.emplace(level, loadLevelFile(levelFile(level)));
+        if (level > 0)
+            levels.emplace(level, loadLevelFile(levelFile(level)));
     } catch (const LevelError& e) {
         if (error)
             *error = e.what();
@@ -44,18 +46,26 @@ bool loadLevels(int level, LevelSet& levels, std::string* error) {
 
 void startLevel(World& world, const LevelSet& levels, int level,
                 std::shared_ptr<InputSource> source, PixelSize screen) {
+    startScene(world, levels, level + 1, std::move(source), screen);
+}
+
+void startScene(World& world, const LevelSet& levels, int buildIndex,
+                std::shared_ptr<InputSource> source, PixelSize screen) {
     Input* input = Input::of(world);
     if (!input)
         input = &world.addSystem<Input>();
     if (screen.width > 0)
         source = std::make_shared<SizedInput>(std::move(source), screen);
     input->setSource(std::move(source));
+    // Every scene's buttons and sliders take the pointers before the game does.
+    PointerRouter::of(world);
     // The first reading gives the scene's components the screen's size as they are built.
     input->readInput(world);
     scene_physics::ensurePhysics(world);
     registerScenes(world, levels, {});
     world.loadSceneNow(0);
-    world.loadSceneNow(level + 1);
+    if (buildIndex != 0)
+        world.loadSceneNow(buildIndex);
 }
 
 }  // namespace lapline::app
