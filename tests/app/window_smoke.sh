@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # The game in a real window: under Xvfb, keys sent to the window hold the throttle and steer
-# for a few seconds, P pauses and resumes, and a close request ends the game cleanly.
+# for a few seconds, P pauses and resumes, a tap of K takes one screenshot, and a close request
+# ends the game cleanly. Taps (xdotool key) go down and up within one frame.
 # Usage: window_smoke.sh path/to/lapline
 set -euo pipefail
 lapline="$(realpath "$1")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export LAPLINE_DATA_DIR="$work/data"
+# Screenshots go beside the content: a copy of it, so the source tree gets none.
+if [ -n "${LAPLINE_CONTENT_DIR:-}" ]; then
+    cp -r "$LAPLINE_CONTENT_DIR" "$work/content"
+    export LAPLINE_CONTENT_DIR="$work/content"
+fi
 # SDL's dummy sound device: the mixer runs on a real audio thread without speakers.
 export SDL_AUDIODRIVER=dummy
 # Under the sanitizers, Mesa and D-Bus keep allocations until the process ends, which the leak
@@ -31,6 +37,8 @@ xdotool key p
 sleep 0.5
 xdotool key p
 sleep 0.5
+xdotool key k
+sleep 2
 kill -TERM "$game"  # SDL turns it into the window's quit request
 status=0
 timeout 30 tail --pid="$game" -f /dev/null || status=124
@@ -53,4 +61,9 @@ if [ -z "$metres" ] || ! awk -v m="$metres" 'BEGIN { exit !(m > 5) }'; then
     echo "window_smoke: the keys did not drive the car (${line:-no report})" >&2
     exit 1
 fi
-echo "window_smoke: drove $metres m and quit cleanly"
+shots="$(grep -c "Took screenshot to: " "$work/out.txt" || true)"
+if [ "$shots" -ne 1 ]; then
+    echo "window_smoke: a tap of K took $shots screenshots, not one" >&2
+    exit 1
+fi
+echo "window_smoke: drove $metres m, took a screenshot and quit cleanly"

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -76,7 +78,15 @@ struct SdlInput::State {
     bool quit = false;
     bool hidden = false;
     std::map<SDL_Scancode, SDL_Keycode> keys;  // held, with the key each was pressed as
+    // A key pressed and released within one frame still holds for that frame: these came
+    // down since the last frame, and these of them are already up again.
+    std::set<SDL_Scancode> keysDownThisFrame;
+    std::set<SDL_Scancode> keysUpNextFrame;
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    // Controllers are read by their state, which misses a press shorter than a frame; their
+    // events since the last frame fill that in.
+    std::set<std::pair<SDL_JoystickID, int>> padButtonsDown;
+    std::map<std::pair<SDL_JoystickID, int>, float> padTriggerPeaks;
     SDL_Sensor* accelerometer = nullptr;
     SDL_GameController* controllerWithAccelerometer = nullptr;
     std::map<SDL_FingerID, int> fingerIds;
@@ -110,7 +120,12 @@ struct SdlInput::State {
         return it == touches.end() ? nullptr : &*it;
     }
     void down(int id, Vec2 p) {
+        std::erase(liftNextFrame, id);  // lifted and down again within one frame: held on
         if (Touch* t = touch(id)) {
+            if (t->phase == TouchPhase::Ended) {
+                t->deltaPosition = t->deltaPosition + (p - t->position);
+                t->phase = t->deltaPosition == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+            }
             t->position = p;
             return;
         }
@@ -190,11 +205,27 @@ struct SdlInput::State {
                 handleWindow(e.window);
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat)
+                if (!e.key.repeat) {
                     keys[e.key.keysym.scancode] = e.key.keysym.sym;
+                    keysDownThisFrame.insert(e.key.keysym.scancode);
+                    keysUpNextFrame.erase(e.key.keysym.scancode);
+                }
                 break;
             case SDL_KEYUP:
-                keys.erase(e.key.keysym.scancode);
+                if (keysDownThisFrame.contains(e.key.keysym.scancode))
+                    keysUpNextFrame.insert(e.key.keysym.scancode);
+                else
+                    keys.erase(e.key.keysym.scancode);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                padButtonsDown.emplace(e.cbutton.which, e.cbutton.button);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                    e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                    float& peak = padTriggerPeaks[{e.caxis.which, e.caxis.axis}];
+                    peak = std::max(peak, axis(e.caxis.value));
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -251,6 +282,7 @@ struct SdlInput::State {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 // Their key-up and button-up go to another window.
                 keys.clear();
+                keysUpNextFrame.clear();
                 if (const Touch* mouse = touch(kMouseFinger))
                     up(kMouseFinger, mouse->position);
                 break;
@@ -268,6 +300,16 @@ struct SdlInput::State {
             default:
                 break;
         }
+    }
+
+    // Keys and buttons that were down for the last frame only go up now.
+    void advanceKeys() {
+        for (SDL_Scancode code : keysUpNextFrame)
+            keys.erase(code);
+        keysUpNextFrame.clear();
+        keysDownThisFrame.clear();
+        padButtonsDown.clear();
+        padTriggerPeaks.clear();
     }
 
     // Touches reported last frame move on: ended ones go, the others stand still.
@@ -288,12 +330,16 @@ struct SdlInput::State {
 
     void readControllers(InputFrame& frame) {
         Vec2 stick;
-        for (const auto& [id, pad] : controllers) {
-            auto held = [pad](SDL_GameControllerButton b) {
-                return SDL_GameControllerGetButton(pad, b) != 0;
+        for (const auto& [padId, padPointer] : controllers) {
+            SDL_GameController* const pad = padPointer;
+            const SDL_JoystickID id = padId;
+            auto held = [this, pad, id](SDL_GameControllerButton b) {
+                return SDL_GameControllerGetButton(pad, b) != 0 || padButtonsDown.contains({id, b});
             };
-            auto value = [pad](SDL_GameControllerAxis a) {
-                return axis(SDL_GameControllerGetAxis(pad, a));
+            auto value = [this, pad, id](SDL_GameControllerAxis a) {
+                const float now = axis(SDL_GameControllerGetAxis(pad, a));
+                auto peak = padTriggerPeaks.find({id, a});
+                return peak == padTriggerPeaks.end() ? now : std::max(now, peak->second);
             };
             const auto hold = [&frame](bool on, const char* key) {
                 if (on)
@@ -399,6 +445,7 @@ void SdlInput::fill(InputFrame& frame) {
     const float seconds = s.lastFill < 0 ? 0.0f : static_cast<float>(now - s.lastFill);
     s.lastFill = now;
 
+    s.advanceKeys();
     s.advanceTouches();
     if (s.sdlReady) {
         SDL_Event e;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "engine/core/World.h"
 #include "engine/input/SdlInput.h"
 
 namespace lapline {
@@ -100,6 +102,17 @@ TEST_F(SdlInputTest, AClickWithinOneFrameComesDownThenLifts) {
     frame();
     ASSERT_EQ(last.touches.size(), 1u);
     EXPECT_EQ(last.touches[0].phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlInputTest, AClickLiftedAndDownAgainWithinOneFrameStaysDown) {
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 80);
+    frame();
+    mouse(SDL_MOUSEBUTTONUP, 100, 80);
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 80);
+    frame();
+    frame();
+    ASSERT_EQ(last.touches.size(), 1u);
+    EXPECT_EQ(last.touches[0].phase, TouchPhase::Stationary);
 }
 
 TEST_F(SdlInputTest, FingersAreTrackedApartAtFractionsOfTheWindow) {
@@ -228,6 +241,81 @@ TEST_F(SdlInputTest, AGameControllerPluggedInDrivesSteersAndPauses) {
     frame();
     EXPECT_EQ(input.controllerCount(), 0);
     EXPECT_TRUE(last.keysHeld.empty());
+}
+
+// The game's view of a press shorter than a frame (xdotool's "key k", a quick tap of P or
+// Start): down for the frame it came in, up for the next.
+TEST_F(SdlInputTest, APressWithinOneFrameIsDownForThatFrameAndUpTheNext) {
+    struct Forward : InputSource {
+        explicit Forward(SdlInput& to) : to(to) {}
+        void fill(InputFrame& f) override { to.fill(f); }
+        SdlInput& to;
+    };
+    World world;
+    Input& game = world.addSystem<Input>();
+    game.setSource(std::make_shared<Forward>(input));
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    world.runFrame(0.1f);
+    ASSERT_EQ(input.controllerCount(), 1);
+
+    // Pad changes reach SDL's queue when the joystick is read; a press and a release between
+    // two frames are both in it when the frame comes.
+    const auto padTap = [&](auto press, auto release) {
+        press();
+        SDL_JoystickUpdate();
+        release();
+        SDL_JoystickUpdate();
+    };
+    const auto padButtonTap = [&](SDL_GameControllerButton b) {
+        padTap([&] { pad.button(b, true); }, [&] { pad.button(b, false); });
+    };
+    struct Case {
+        const char* what;
+        const char* key;
+        std::function<void()> tap;
+    };
+    const Case cases[] = {
+        {"key K", "k",
+         [&] {
+             key(SDL_KEYDOWN, SDL_SCANCODE_K, SDLK_k);
+             key(SDL_KEYUP, SDL_SCANCODE_K, SDLK_k);
+         }},
+        {"key P", "p",
+         [&] {
+             key(SDL_KEYDOWN, SDL_SCANCODE_P, SDLK_p);
+             key(SDL_KEYUP, SDL_SCANCODE_P, SDLK_p);
+         }},
+        {"key W", "up",
+         [&] {
+             key(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w);
+             key(SDL_KEYUP, SDL_SCANCODE_W, SDLK_w);
+         }},
+        {"pad Start", "pad_start", [&] { padButtonTap(SDL_CONTROLLER_BUTTON_START); }},
+        {"pad A", "up", [&] { padButtonTap(SDL_CONTROLLER_BUTTON_A); }},
+        {"pad right trigger", "up",
+         [&] {
+             padTap([&] { pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1); },
+                    [&] { pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.tap();
+        world.runFrame(0.1f);
+        EXPECT_TRUE(game.keyDown(c.key));
+        world.runFrame(0.1f);
+        EXPECT_TRUE(game.keyUp(c.key));
+        EXPECT_FALSE(game.key(c.key));
+    }
+
+    // Tapped twice within one frame and held the second time: held on.
+    key(SDL_KEYDOWN, SDL_SCANCODE_P, SDLK_p);
+    key(SDL_KEYUP, SDL_SCANCODE_P, SDLK_p);
+    key(SDL_KEYDOWN, SDL_SCANCODE_P, SDLK_p);
+    world.runFrame(0.1f);
+    world.runFrame(0.1f);
+    EXPECT_TRUE(game.key("p"));
 }
 
 }  // namespace
