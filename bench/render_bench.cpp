@@ -104,13 +104,14 @@ void raceFrames(const LevelSet& levels, int level) {
     for (int k = 0; k < 60 * 12; ++k)
         race.world.runFrame(1.0f / 60);
     race.renderer->setEnabled(true);
-    std::vector<double> frame, draw, prepare, submit;
+    // Frames as the game runs them: each frame is handed to GL while the one before it is
+    // still being drawn, so a frame's time is the time from one to the next.
+    std::vector<double> frame, prepare, submit;
     int calls = 0, triangles = 0;
     const double cpuBefore = cpuMs();
     for (int k = 0; k < 600; ++k) {
         const auto start = Clock::now();
         race.world.runFrame(1.0f / 60);
-        race.renderer->finish();
         const auto end = Clock::now();
         const FrameStats& s = race.renderer->stats();
         frame.push_back(ms(end - start));
@@ -120,6 +121,14 @@ void raceFrames(const LevelSet& levels, int level) {
         triangles = std::max(triangles, s.triangles);
     }
     const double cpuPerFrame = (cpuMs() - cpuBefore) / 600;
+    // From the start of a frame until GL has drawn all of it.
+    std::vector<double> latency;
+    for (int k = 0; k < 120; ++k) {
+        const auto start = Clock::now();
+        race.world.runFrame(1.0f / 60);
+        race.renderer->finish();
+        latency.push_back(ms(Clock::now() - start));
+    }
     // The same frames' simulation alone, to tell drawing from the rest of the frame.
     race.renderer->setEnabled(false);
     std::vector<double> simulation;
@@ -130,13 +139,14 @@ void raceFrames(const LevelSet& levels, int level) {
     }
     const double median = percentile(frame, 0.5);
     std::printf(
-        "level %d, %d cars, 1280x720: frame median %.2f ms (%.0f fps), p99 %.2f ms; of which "
+        "level %d, %d cars, %dx%d: frame median %.2f ms (%.0f fps), p99 %.2f ms; of which "
         "simulation median %.2f ms; renderer CPU (gather, cull, batch) median %.3f ms, p99 %.3f "
-        "ms; GL submission median %.2f ms; CPU of all threads %.2f ms a frame; at most %d draw "
-        "calls, %d triangles\n",
-        level, race.cars, median, 1000.0 / median, percentile(frame, 0.99),
-        percentile(simulation, 0.5), percentile(prepare, 0.5), percentile(prepare, 0.99),
-        percentile(submit, 0.5), cpuPerFrame, calls, triangles);
+        "ms; GL submission median %.2f ms; CPU of all threads %.2f ms a frame; a frame drawn to "
+        "its end %.2f ms (median); at most %d draw calls, %d triangles\n",
+        level, race.cars, g_size.width, g_size.height, median, 1000.0 / median,
+        percentile(frame, 0.99), percentile(simulation, 0.5), percentile(prepare, 0.5),
+        percentile(prepare, 0.99), percentile(submit, 0.5), cpuPerFrame, percentile(latency, 0.5),
+        calls, triangles);
     std::printf("  memory: %.0f MB resident after the frames\n", residentMegabytes());
 }
 
@@ -173,18 +183,25 @@ int main(int argc, char** argv) {
                       ("render_bench_data_" + std::to_string(::getpid()));
     folders::setPersistentData(data);
     std::printf("LP_NUM_THREADS=%s\n", std::getenv("LP_NUM_THREADS"));
-    // render_bench [WIDTHxHEIGHT] [--no-ui]: another size, or the 3D pass alone.
+    // render_bench [WIDTHxHEIGHT] [--no-ui] [--level N]: another size, the 3D pass alone, one
+    // level's frames only (no capture then).
+    int only = 0;
     for (int k = 1; k < argc; ++k) {
         if (std::string(argv[k]) == "--no-ui")
             g_ui = false;
+        else if (std::string(argv[k]) == "--level" && k + 1 < argc)
+            only = std::atoi(argv[++k]);
         else
             std::sscanf(argv[k], "%dx%d", &g_size.width, &g_size.height);
     }
     const LevelSet levels = loadShippedLevels();
-    for (const auto& [number, level] : levels)
-        raceFrames(levels, number);
+    for (const auto& [number, level] : levels) {
+        if (only == 0 || number == only)
+            raceFrames(levels, number);
+    }
     std::printf("peak memory of the frames: %.0f MB\n", peakMegabytes());
-    capture(levels);
+    if (only == 0)
+        capture(levels);
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);
     return 0;

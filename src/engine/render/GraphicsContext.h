@@ -21,7 +21,7 @@ public:
     virtual PixelSize size() const = 0;
     // The GL framebuffer a frame is drawn into (0 for a window's own).
     virtual unsigned framebuffer() const = 0;
-    // Shows the finished frame (a window swaps; off-screen does nothing).
+    // Shows the finished frame (a window swaps; off-screen hands it to GL).
     virtual void present() = 0;
     // "window" or "off-screen", and the GL implementation, for logs.
     virtual std::string describe() const = 0;

@@ -73,6 +73,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(PixelSize size, std::
 OffscreenContext::~OffscreenContext() {
     EGLDisplay display = surfacelessDisplay(nullptr);
     makeCurrent();
+    waitForFrameInFlight();
     freeTargets();
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, static_cast<EGLContext>(context_));
@@ -84,7 +85,21 @@ void OffscreenContext::makeCurrent() {
 }
 
 void OffscreenContext::present() {
-    glFinish();
+    // The rasteriser's threads draw this frame while the caller prepares the next one; the
+    // frame before must be done first, so at most one is in flight.
+    GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    waitForFrameInFlight();
+    inFlight_ = drawn;
+}
+
+void OffscreenContext::waitForFrameInFlight() {
+    if (!inFlight_)
+        return;
+    auto fence = static_cast<GLsync>(inFlight_);
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(fence);
+    inFlight_ = nullptr;
 }
 
 std::string OffscreenContext::describe() const {
@@ -98,6 +113,7 @@ void OffscreenContext::resize(PixelSize size) {
     if (size == size_)
         return;
     makeCurrent();
+    waitForFrameInFlight();
     freeTargets();
     size_ = size;
     makeTargets();

@@ -20,7 +20,8 @@ public:
     void makeCurrent() override;
     PixelSize size() const override { return size_; }
     unsigned framebuffer() const override { return framebuffer_; }
-    // Waits for GL to finish the frame, as a window's swap does; nothing piles up unread.
+    // Hands the frame to GL and waits for the one before it: GL draws a frame while the next
+    // is prepared, and no more than one piles up. Reading pixels back waits for them as usual.
     void present() override;
     std::string describe() const override;
 
@@ -31,10 +32,12 @@ private:
     OffscreenContext() = default;
     void makeTargets();
     void freeTargets();
+    void waitForFrameInFlight();
 
     void* context_ = nullptr;  // EGLContext
     PixelSize size_;
     unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;
+    void* inFlight_ = nullptr;  // GLsync of the frame last presented
 };
 
 }  // namespace lapline
