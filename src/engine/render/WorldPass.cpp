@@ -84,9 +84,11 @@ WorldPass::WorldPass(GpuResources& resources)
     constexpr float kElevations[] = {-90, -40, -20, -10, -5, -2.5f, -1.2f, -0.5f, 0,
                                      3,   7,   12,  20,  32, 48,    68,    90};
     constexpr int kAround = 32;
+    // The last column is the first again, to the bit: the dome has no seam, so it covers
+    // every pixel that nothing else does and the frame need not be cleared to a colour.
     auto direction = [](float elevation, int k) {
         const float e = elevation * kDegToRad;
-        const float a = 2 * 3.14159265f * static_cast<float>(k) / kAround;
+        const float a = 2 * 3.14159265f * static_cast<float>(k % kAround) / kAround;
         return SkyVertex{{std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)}, 0};
     };
     std::vector<SkyVertex> dome;
@@ -155,7 +157,10 @@ PassStats WorldPass::draw(const SceneSnapshot& scene, const ViewRegion& region) 
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClearDepthf(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky's dome is drawn wherever nothing else is: clearing the colour first would fill
+    // every pixel once more for nothing.
+    const bool skyFills = camera && camera->drawSky;
+    glClear((skyFills ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
     if (!camera)
         return stats;
 
