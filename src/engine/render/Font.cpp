@@ -135,31 +135,36 @@ float GlyphAtlas::kerning(const Glyph& left, const Glyph& right) const {
 }
 
 GLuint GlyphAtlas::texture() {
-    if (!texture_) {
-        texture_ = gl::makeTexture();
-        glBindTexture(GL_TEXTURE_2D, texture_.get());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // Coverage in red becomes white with that alpha, so text shares the images' shader.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-        dirty_ = true;
-    }
+    if (!texture_)
+        makeTexture();
     return texture_.get();
 }
 
+void GlyphAtlas::makeTexture() {
+    texture_ = gl::makeTexture();
+    glBindTexture(GL_TEXTURE_2D, texture_.get());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Coverage in red becomes white with that alpha, so text shares the images' shader.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    dirty_ = true;
+}
+
 void GlyphAtlas::upload() {
-    if (dirty_ && texture_) {
-        glBindTexture(GL_TEXTURE_2D, texture_.get());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side_, side_, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     pixels_.data());
-        dirty_ = false;
-    }
+    if (!dirty_ || !texture_)
+        return;
+    // Into a new texture: the frame still being drawn may read the old one, and writing to it
+    // would wait for that frame to end. GL frees the old one when the frame is done with it.
+    makeTexture();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side_, side_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 pixels_.data());
+    dirty_ = false;
 }
 
 FontLibrary::FontLibrary() : freetype_(std::make_unique<FreeType>()) {}

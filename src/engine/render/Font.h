@@ -42,12 +42,14 @@ public:
     int pixelSize() const { return pixelSize_; }
     std::uint64_t generation() const { return generation_; }
     int side() const { return side_; }
-    // The texture's name; upload() brings it up to date with the glyphs added since.
+    // The texture's name; upload() brings it up to date with the glyphs added since, under a
+    // new name.
     GLuint texture();
     void upload();
 
 private:
     void clear();
+    void makeTexture();
     bool place(int width, int height, int& x, int& y);
 
     FontFace& face_;

@@ -176,8 +176,14 @@ void Painter2D::text(const void* owner, std::string_view utf8, Rect box, const T
 int Painter2D::flush() {
     // Layouts of labels that were not drawn this frame go.
     std::erase_if(layouts_, [](const auto& e) { return !e.second.used; });
-    for (GlyphAtlas* atlas : atlasesUsed_)
+    for (GlyphAtlas* atlas : atlasesUsed_) {
+        const GLuint before = atlas->texture();
         atlas->upload();
+        for (Batch& b : batches_) {
+            if (b.texture == before)
+                b.texture = atlas->texture();
+        }
+    }
     if (batches_.empty())
         return 0;
     const size_t quads = vertices_.size() / 4;
@@ -197,11 +203,14 @@ int Painter2D::flush() {
                      static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                      indices.data(), GL_STATIC_DRAW);
     }
-    glUseProgram(shader_.program.get());
     const Mat4 projection =
         Mat4::ortho(static_cast<float>(size_.width), static_cast<float>(size_.height));
+    glUseProgram(shader_.plain.get());
+    glUniformMatrix4fv(shader_.plainProjection, 1, GL_FALSE, projection.m.data());
+    glUseProgram(shader_.program.get());
     glUniformMatrix4fv(shader_.projection, 1, GL_FALSE, projection.m.data());
     glUniform1i(shader_.texture, 0);
+    GLuint program = shader_.program.get();
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -209,6 +218,12 @@ int Painter2D::flush() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const Batch& b : batches_) {
+        const GLuint wanted =
+            b.texture == resources_.white() ? shader_.plain.get() : shader_.program.get();
+        if (wanted != program) {
+            glUseProgram(wanted);
+            program = wanted;
+        }
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.first) *

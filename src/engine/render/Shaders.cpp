@@ -150,6 +150,16 @@ void main() {
 }
 )";
 
+// Plain rectangles: what the textured one gives with the white texture, without sampling it.
+constexpr const char* kScreenPlainFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    outColor = vColor;
+}
+)";
+
 GLuint compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
@@ -233,6 +243,8 @@ Screen makeScreen() {
     s.program = link(kScreenVertex, kScreenFragment);
     s.projection = glGetUniformLocation(s.program.get(), "uProjection");
     s.texture = glGetUniformLocation(s.program.get(), "uTexture");
+    s.plain = link(kScreenVertex, kScreenPlainFragment);
+    s.plainProjection = glGetUniformLocation(s.plain.get(), "uProjection");
     return s;
 }
 

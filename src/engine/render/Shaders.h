@@ -32,10 +32,13 @@ struct Sky {
     GLint sunDirection = -1, sunColor = -1, ground = -1, groundHeight = -1, fog = -1;
 };
 
-// Screen quads in pixels: images, text and buttons.
+// Screen quads in pixels: images, text and buttons; `plain` for those of one colour, which
+// need not sample a texture per pixel.
 struct Screen {
     gl::Program program;
     GLint projection = -1, texture = -1;
+    gl::Program plain;
+    GLint plainProjection = -1;
 };
 
 // Compiled and linked programs; throws std::runtime_error with the GL log if a shader fails.
