@@ -49,6 +49,13 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
     return (masks_[layerOf(*objectA)] >> layerOf(*objectB)) & 1u;
 }
 
+btDefaultCollisionConstructionInfo Physics::Impl::poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 Physics::Impl::Impl() {
     layerMasks.fill(kAllLayers);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);

@@ -90,9 +90,13 @@ struct Physics::Impl {
     Impl();
     ~Impl();
 
+    // Bullet's pools of contact manifolds and collision algorithms, made and written through
+    // up front; a race needs a few hundred at most, and past them Bullet allocates as it goes.
+    static btDefaultCollisionConstructionInfo poolSizes();
+
     std::array<uint32_t, 32> layerMasks;
     LayerFilter filter{layerMasks};
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

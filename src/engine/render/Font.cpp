@@ -54,8 +54,10 @@ struct FontLibrary::FreeType {
 GlyphAtlas::GlyphAtlas(FontFace& face, int pixelSize)
     : face_(face),
       pixelSize_(pixelSize),
-      // Room for a few labels' glyphs; a full atlas starts over.
-      side_(pixelSize <= 48 ? 512 : 1024) {
+      // Room for a few labels' glyphs at first; a full atlas grows to its largest, then
+      // starts over.
+      side_(kFirstSide),
+      largestSide_(pixelSize <= 48 ? 512 : 1024) {
     FT_Face f = face_.get(pixelSize_);
     ascender_ = static_cast<float>(f->size->metrics.ascender) / 64.0f;
     descender_ = static_cast<float>(f->size->metrics.descender) / 64.0f;
@@ -73,6 +75,19 @@ void GlyphAtlas::clear() {
     rowHeight_ = 0;
     dirty_ = true;
     generation_ = nextGeneration();
+}
+
+void GlyphAtlas::grow() {
+    // The glyphs keep their pixels; only the texture's size changes, so the text laid out
+    // before stays right.
+    const int side = side_ * 2;
+    std::vector<std::uint8_t> grown(static_cast<size_t>(side) * side, 0);
+    for (int row = 0; row < side_; ++row)
+        std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(row) * side_, side_,
+                    grown.begin() + static_cast<std::ptrdiff_t>(row) * side);
+    pixels_ = std::move(grown);
+    side_ = side;
+    dirty_ = true;
 }
 
 bool GlyphAtlas::place(int width, int height, int& x, int& y) {
@@ -107,8 +122,13 @@ const Glyph& GlyphAtlas::glyph(char32_t codePoint) {
     g.advance = static_cast<float>(f->glyph->advance.x) / 64.0f;
     int x = 0, y = 0;
     if (w > 0 && h > 0) {
-        if (!place(w, h, x, y)) {
-            clear();  // full: start again with what is asked for from now on
+        bool placed = place(w, h, x, y);
+        while (!placed && side_ < largestSide_) {
+            grow();
+            placed = place(w, h, x, y);
+        }
+        if (!placed) {
+            clear();  // full at its largest: start again with what is asked for from now on
             if (!place(w, h, x, y))
                 return glyphs_[codePoint] = g;
         }

@@ -29,10 +29,12 @@ struct Glyph {
 class FontFace;
 
 // The glyphs of one face at one pixel size, rasterised on first use into one texture.
-// When the texture is full it starts over, and its generation counts up so that text laid
-// out before is laid out again.
+// When the texture is full it doubles, up to its largest; full at that, it starts over, and
+// its generation counts up so that text laid out before is laid out again.
 class GlyphAtlas {
 public:
+    static constexpr int kFirstSide = 256;
+
     GlyphAtlas(FontFace& face, int pixelSize);
     const Glyph& glyph(char32_t codePoint);
     float kerning(const Glyph& left, const Glyph& right) const;
@@ -49,12 +51,14 @@ public:
 
 private:
     void clear();
+    void grow();
     void makeTexture();
     bool place(int width, int height, int& x, int& y);
 
     FontFace& face_;
     int pixelSize_;
     int side_;
+    int largestSide_;
     float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
     std::vector<std::uint8_t> pixels_;  // side * side coverage, rows bottom-up
     std::unordered_map<char32_t, Glyph> glyphs_;

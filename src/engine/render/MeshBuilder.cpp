@@ -25,6 +25,14 @@ void MeshBuilder::face(std::span<const Vec3> corners, Vec3 outward, Color color)
     }
 }
 
+std::shared_ptr<Mesh> MeshBuilder::build() {
+    mesh_.vertices.shrink_to_fit();
+    mesh_.triangles.shrink_to_fit();
+    mesh_.colors.shrink_to_fit();
+    mesh_.uv.shrink_to_fit();
+    return std::make_shared<Mesh>(std::move(mesh_));
+}
+
 void MeshBuilder::box(Vec3 lo, Vec3 hi, Color color, bool bottom) {
     face({{hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}},
          {1, 0, 0}, color);

@@ -34,7 +34,8 @@ public:
                    Color ends);
 
     bool empty() const { return mesh_.vertices.empty(); }
-    std::shared_ptr<Mesh> build() { return std::make_shared<Mesh>(std::move(mesh_)); }
+    // The mesh, its arrays no larger than what they hold: a track's meshes stay for the race.
+    std::shared_ptr<Mesh> build();
     Mesh& mesh() { return mesh_; }
 
 private:

@@ -24,6 +24,25 @@ TEST(Utf8, DecodesAndReplacesWhatIsBroken) {
         EXPECT_EQ(decodeUtf8(c.text), c.expected) << c.text;
 }
 
+TEST(GlyphAtlas, AFullAtlasGrowsKeepingItsGlyphsThenStartsOverAtItsLargest) {
+    FontLibrary fonts;
+    GlyphAtlas* atlas = fonts.atlas(FontWeight::Regular, 48);
+    ASSERT_TRUE(atlas) << "DejaVu Sans is missing";
+    EXPECT_EQ(atlas->side(), GlyphAtlas::kFirstSide);
+    const Rect a = atlas->glyph(U'A').atlas;
+    const std::uint64_t generation = atlas->generation();
+    char32_t next = 0x100;  // Latin, Greek, Cyrillic: a glyph each
+    while (atlas->side() == GlyphAtlas::kFirstSide && next < 0x800)
+        atlas->glyph(next++);
+    EXPECT_EQ(atlas->side(), 2 * GlyphAtlas::kFirstSide);
+    EXPECT_EQ(atlas->generation(), generation) << "grown, the text laid out before holds";
+    EXPECT_EQ(atlas->glyph(U'A').atlas, a);
+    while (atlas->generation() == generation && next < 0x800)
+        atlas->glyph(next++);
+    EXPECT_NE(atlas->generation(), generation) << "full at its largest, it starts over";
+    EXPECT_EQ(atlas->side(), 2 * GlyphAtlas::kFirstSide);
+}
+
 class Layout : public ::testing::Test {
 protected:
     void SetUp() override {
