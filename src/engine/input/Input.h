@@ -47,6 +47,7 @@ public:
 
     void setSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
     InputSource* source() const { return source_.get(); }
+    const std::shared_ptr<InputSource>& sharedSource() const { return source_; }
 
     bool key(std::string_view name) const;      // held
     bool keyDown(std::string_view name) const;  // went down this frame

@@ -1,0 +1,139 @@
+#include "services/ads/AdOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+#include "services/ads/Ad.h"
+#include "services/ads/AdNetwork.h"
+
+namespace lapline::services::ads {
+
+namespace {
+
+SceneObject& child(World& world, const char* name, SceneObject& parent) {
+    SceneObject& o = world.createObject(name);
+    o.transform().setParent(&parent.transform(), false);
+    return o;
+}
+
+TextLabel& label(World& world, const char* name, SceneObject& parent, std::string text,
+                 int fontSize) {
+    auto& l = child(world, name, parent).addComponent<TextLabel>();
+    l.setText(std::move(text));
+    l.fontSize = fontSize;
+    return l;
+}
+
+}  // namespace
+
+FullScreenLayout FullScreenLayout::of(Vec2 screen) {
+    const float side = std::round(0.09f * std::min(screen.x, screen.y));
+    const float margin = std::round(side / 3);
+    FullScreenLayout l;
+    l.screen = {0, 0, screen.x, screen.y};
+    l.closeButton = {screen.x - margin - side, screen.y - margin - side, side, side};
+    l.progressBar = {0, 0, screen.x, std::round(side / 4)};
+    l.label = {margin, screen.y - margin - side, 4 * side, side};
+    return l;
+}
+
+void AdOverlay::open(World& world, const Ad& ad, const std::string& creative, Vec2 screenSize) {
+    close();
+    screen_ = screenSize;
+    SceneObject& root = world.createObject("TestAd");
+    root.markPersistent();
+    root.addComponent<Canvas>().sortingOrder = kSortingOrder;
+    root_ = &root;
+
+    // Covers the game: its taps are the ad's.
+    SceneObject& picture = child(world, "Creative", root);
+    picture.addComponent<Image>().color = Color::white();
+    (void)creative;
+    label(world, "Label", root,
+          ad.format() == AdFormat::Rewarded ? "Test ad: rewarded video" : "Test ad: interstitial",
+          28);
+
+    SceneObject& closeObject = child(world, "Close", root);
+    closeObject.addComponent<Image>().color = Color{0, 0, 0, 0.6f};
+    auto& button = closeObject.addComponent<Button>();
+    button.interactable = false;
+    button.onClick.addListener([] { adNetwork().clickClose(); });
+    label(world, "X", closeObject, "X", 40);
+    close_ = &closeObject;
+    countdown_ = &label(world, "Countdown", root, "", 40).sceneObject();
+
+    if (ad.format() == AdFormat::Rewarded) {
+        SceneObject& bar = child(world, "Progress", root);
+        bar.addComponent<Image>().color = Color{1, 0.8f, 0.1f, 1};
+        progress_ = &bar;
+    }
+}
+
+void AdOverlay::update(bool closeOffered, float closeIn, float progress) {
+    if (!root_)
+        return;
+    if (close_) {
+        close_->setActive(closeOffered);
+        close_->getComponent<Button>()->interactable = closeOffered;
+    }
+    if (countdown_) {
+        countdown_->setActive(!closeOffered);
+        countdown_->getComponent<TextLabel>()->setText(
+            std::to_string(static_cast<int>(std::ceil(std::max(0.0f, closeIn)))));
+    }
+    if (progress_ && progress >= 0)
+        progress_->transform().setLocalScale({std::clamp(progress, 0.0f, 1.0f), 1, 1});
+}
+
+void AdOverlay::close() {
+    if (root_)
+        root_->world().destroy(*root_);
+    root_ = close_ = countdown_ = progress_ = nullptr;
+}
+
+bool AdOverlay::isOpen() const {
+    return static_cast<bool>(root_);
+}
+
+SceneObject* AdOverlay::root() const {
+    return root_.get();
+}
+
+Rect BannerOverlay::placement(AdSize size, AdPosition position, float density, Vec2 screen) {
+    const float w = std::round(static_cast<float>(size.width) * density);
+    const float h = std::round(static_cast<float>(size.height) * density);
+    const float x = std::round((screen.x - w) / 2);
+    return {x, position == AdPosition::Bottom ? 0 : screen.y - h, w, h};
+}
+
+void BannerOverlay::show(World& world, const Ad& ad, AdSize size, AdPosition position,
+                         float density, const std::string& creative, Vec2 screenSize) {
+    hide();
+    (void)ad;
+    (void)creative;
+    (void)placement(size, position, density, screenSize);
+    SceneObject& root = world.createObject("TestBanner");
+    root.markPersistent();
+    root.addComponent<Canvas>().sortingOrder = kSortingOrder;
+    SceneObject& picture = child(world, "Creative", root);
+    picture.addComponent<Image>().color = Color::white();
+    label(world, "Label", root, "Test ad: banner", 20);
+    root_ = &root;
+}
+
+void BannerOverlay::hide() {
+    if (root_)
+        root_->world().destroy(*root_);
+    root_ = nullptr;
+}
+
+SceneObject* BannerOverlay::root() const {
+    return root_.get();
+}
+
+}  // namespace lapline::services::ads
