@@ -97,10 +97,11 @@ AdNetwork::AdNetwork(AdsSettings settings)
     : settings_(std::move(settings)), random_(settings_.seed) {}
 
 AdNetwork::~AdNetwork() {
-    if (showing_ && showing_->presented && liveWorlds().contains(showing_->world)) {
+    if (showing_ && liveWorlds().contains(showing_->world)) {
         showing_->overlay.close();
         giveBackInput(*showing_->world, *showing_);
-        showing_->world->setAppPaused(false);
+        if (showing_->presented)
+            showing_->world->setAppPaused(false);
     }
     if (bannerWorld_ && liveWorlds().contains(bannerWorld_))
         bannerOverlay_.hide();
@@ -272,6 +273,8 @@ void AdNetwork::show(Ad& ad) {
     showing_.emplace();
     showing_->ad = std::move(keep);
     showing_->world = world;
+    // From the next frame's input on, which is read before the ad comes up.
+    takeInput(*world, *showing_);
 }
 
 void AdNetwork::destroy(Ad& ad) {
@@ -365,7 +368,6 @@ void AdNetwork::present(World& world) {
     if (s.ad->status_ != AdStatus::Destroyed)
         s.ad->deliverOpening();
     s.overlay.open(world, *s.ad, fullScreenSettings(*s.ad).creative, screenSize());
-    takeInput(world, s);
     s.savedTimeScale = world.time().timeScale;
     world.setTimeScale(0);
     world.setAppPaused(true);
