@@ -52,6 +52,7 @@ public:
     void SetUp() override {
         device::setHeadless(true);
         resetAdNetwork(exactSettings());
+        input->setScreenSize(1920, 1080);
         world.addSystem<Input>().setSource(input);
     }
     void TearDown() override { resetAdNetwork(exactSettings()); }
