@@ -56,7 +56,8 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
     auto& input = world.addSystem<Input>();
     input.setSource(std::make_shared<Autopilot>(world, prefs::getInt("ControlSettings", 0)));
     scene_physics::ensurePhysics(world);
-    registerScenes(world, levels, options.setup);
+    registerScenes(world, levels, options.setup,
+                   options.cars ? options.cars : std::make_shared<const RaceCars>(loadRaceCars()));
     world.loadSceneNow(0);  // as at launch: the process-wide managers come from the start scene
     world.loadSceneNow(options.level + 1);
 

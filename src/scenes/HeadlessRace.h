@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct HeadlessRaceOptions {
     int level = 1;  // the level raced; it must be in the set
     int car = 0;    // garage slot
     RaceSetup setup;
+    std::shared_ptr<const RaceCars> cars;  // the shipped cars unless given
     std::uint64_t seed = 1;
     float frameTime = 1.0f / 60.0f;
     // Once the player has finished, the others get this long to finish too.

@@ -198,6 +198,7 @@ LevelData parseLevel(const std::string& text, const std::filesystem::path& file)
             LevelData::Opponent opponent;
             opponent.name = r.text(r.member(o, "name", where + ": "), where + ".name");
             opponent.tag = r.text(r.member(o, "tag", where + ": "), where + ".tag");
+            opponent.car = r.text(r.member(o, "car", where + ": "), where + ".car");
             if (auto speed = o.find("topSpeedKmh"); speed != o.end()) {
                 opponent.topSpeedKmh = r.number(*speed, where + ".topSpeedKmh");
                 if (!(*opponent.topSpeedKmh >= 20 && *opponent.topSpeedKmh <= 400))

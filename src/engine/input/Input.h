@@ -28,8 +28,9 @@ struct InputFrame {
     std::set<std::string, std::less<>> keysHeld;
     std::vector<Touch> touches;
     Vec3 acceleration{0, -1, 0};  // in g; device lying flat, screen up
-    int screenWidth = 1080;
-    int screenHeight = 640;
+    // The window's size in pixels; headless runs lay the UI out on a full-HD screen.
+    int screenWidth = 1920;
+    int screenHeight = 1080;
 };
 
 // Where input comes from: the window, a script, an autopilot.
