@@ -1,7 +1,12 @@
 #include "race/RaceServices.h"
 
+#include "ads/AdsManager.h"
+
 namespace lapline {
 
-std::function<void()> RaceServices::showInterstitial;
+std::function<void()> RaceServices::showInterstitial = [] {
+    if (AdsManager::instance)
+        AdsManager::instance->ShowInterstitial();
+};
 
 }  // namespace lapline

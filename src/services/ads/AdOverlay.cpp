@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "services/ads/Ad.h"
 #include "services/ads/AdNetwork.h"
@@ -15,15 +16,33 @@ namespace lapline::services::ads {
 
 namespace {
 
-SceneObject& child(World& world, const char* name, SceneObject& parent) {
+// The canvas's reference units are the screen's pixels, so the layout's rectangles are used
+// as they stand.
+SceneObject& canvasRoot(World& world, const char* name, int sortingOrder, Vec2 screen) {
     SceneObject& o = world.createObject(name);
-    o.transform().setParent(&parent.transform(), false);
+    o.markPersistent();
+    auto& canvas = o.addComponent<Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    canvas.referenceResolution = screen;
+    canvas.matchWidthOrHeight = 0;
     return o;
 }
 
-TextLabel& label(World& world, const char* name, SceneObject& parent, std::string text,
-                 int fontSize) {
-    auto& l = child(world, name, parent).addComponent<TextLabel>();
+// A child placed at `rect` (pixels from the bottom left of its parent, the whole screen).
+SceneObject& child(World& world, const char* name, SceneObject& parent, const Rect& rect) {
+    SceneObject& o = world.createObject(name);
+    o.transform().setParent(&parent.transform(), false);
+    auto& r = o.addComponent<RectTransform>();
+    r.anchorMin = r.anchorMax = {0, 0};
+    r.pivot = {0, 0};
+    r.anchoredPosition = {rect.x, rect.y};
+    r.sizeDelta = {rect.width, rect.height};
+    return o;
+}
+
+TextLabel& label(World& world, const char* name, SceneObject& parent, const Rect& rect,
+                 std::string text, int fontSize) {
+    auto& l = child(world, name, parent, rect).addComponent<TextLabel>();
     l.setText(std::move(text));
     l.fontSize = fontSize;
     return l;
@@ -45,30 +64,31 @@ FullScreenLayout FullScreenLayout::of(Vec2 screen) {
 void AdOverlay::open(World& world, const Ad& ad, const std::string& creative, Vec2 screenSize) {
     close();
     screen_ = screenSize;
-    SceneObject& root = world.createObject("TestAd");
-    root.markPersistent();
-    root.addComponent<Canvas>().sortingOrder = kSortingOrder;
-    root_ = &root;
+    const FullScreenLayout layout = FullScreenLayout::of(screenSize);
+    SceneObject& top = canvasRoot(world, "TestAd", kSortingOrder, screenSize);
+    root_ = &top;
 
     // Covers the game: its taps are the ad's.
-    SceneObject& picture = child(world, "Creative", root);
-    picture.addComponent<Image>().color = Color::white();
+    auto& picture = child(world, "Creative", top, layout.screen).addComponent<Image>();
+    picture.blocksPointer = true;
     (void)creative;
-    label(world, "Label", root,
+    label(world, "Label", top, layout.label,
           ad.format() == AdFormat::Rewarded ? "Test ad: rewarded video" : "Test ad: interstitial",
-          28);
+          static_cast<int>(layout.label.height / 2));
 
-    SceneObject& closeObject = child(world, "Close", root);
+    const int glyph = static_cast<int>(layout.closeButton.height * 0.6f);
+    SceneObject& closeObject = child(world, "Close", top, layout.closeButton);
     closeObject.addComponent<Image>().color = Color{0, 0, 0, 0.6f};
     auto& button = closeObject.addComponent<Button>();
     button.interactable = false;
     button.onClick.addListener([] { adNetwork().clickClose(); });
-    label(world, "X", closeObject, "X", 40);
+    label(world, "X", closeObject, {0, 0, layout.closeButton.width, layout.closeButton.height}, "X",
+          glyph);
     close_ = &closeObject;
-    countdown_ = &label(world, "Countdown", root, "", 40).sceneObject();
+    countdown_ = &label(world, "Countdown", top, layout.closeButton, "", glyph).sceneObject();
 
     if (ad.format() == AdFormat::Rewarded) {
-        SceneObject& bar = child(world, "Progress", root);
+        SceneObject& bar = child(world, "Progress", top, layout.progressBar);
         bar.addComponent<Image>().color = Color{1, 0.8f, 0.1f, 1};
         progress_ = &bar;
     }
@@ -86,8 +106,10 @@ void AdOverlay::update(bool closeOffered, float closeIn, float progress) {
         countdown_->getComponent<TextLabel>()->setText(
             std::to_string(static_cast<int>(std::ceil(std::max(0.0f, closeIn)))));
     }
-    if (progress_ && progress >= 0)
-        progress_->transform().setLocalScale({std::clamp(progress, 0.0f, 1.0f), 1, 1});
+    if (progress_ && progress >= 0) {
+        progress_->getComponent<RectTransform>()->sizeDelta.x =
+            std::round(screen_.x * std::clamp(progress, 0.0f, 1.0f));
+    }
 }
 
 void AdOverlay::close() {
@@ -116,14 +138,13 @@ void BannerOverlay::show(World& world, const Ad& ad, AdSize size, AdPosition pos
     hide();
     (void)ad;
     (void)creative;
-    (void)placement(size, position, density, screenSize);
-    SceneObject& root = world.createObject("TestBanner");
-    root.markPersistent();
-    root.addComponent<Canvas>().sortingOrder = kSortingOrder;
-    SceneObject& picture = child(world, "Creative", root);
-    picture.addComponent<Image>().color = Color::white();
-    label(world, "Label", root, "Test ad: banner", 20);
-    root_ = &root;
+    const Rect at = placement(size, position, density, screenSize);
+    SceneObject& top = canvasRoot(world, "TestBanner", kSortingOrder, screenSize);
+    SceneObject& picture = child(world, "Creative", top, at);
+    picture.addComponent<Image>().blocksPointer = true;
+    label(world, "Label", picture, {0, 0, at.width, at.height}, "Test ad: banner",
+          static_cast<int>(at.height / 3));
+    root_ = &top;
 }
 
 void BannerOverlay::hide() {

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace lapline {
+
+class SceneObject;
+class World;
+
+// The ads object: the facade beside the mediation component, built inactive for the
+// cross-promotion start-up to activate once the ad-unit identifiers are stored. It is a
+// root marked to survive scene loads, so the facade and its ads stay reachable from the
+// menu and every level for the rest of the run.
+SceneObject& buildAdsObject(World& world);
+
+}  // namespace lapline
