@@ -1,12 +1,7 @@
 #include "race/RaceServices.h"
 
-#include "ads/AdsManager.h"
-
 namespace lapline {
 
-std::function<void()> RaceServices::showInterstitial = [] {
-    if (AdsManager::instance)
-        AdsManager::instance->ShowInterstitial();
-};
+std::function<void()> RaceServices::showInterstitial;
 
 }  // namespace lapline

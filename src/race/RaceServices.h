@@ -4,9 +4,10 @@
 
 namespace lapline {
 
-// Where the race reaches the ads facade. The hook asks the facade for an interstitial when
-// its instance is present, and does nothing otherwise; tests may put their own in its place.
+// Where the race reaches the ads facade. The hook is empty until the ads facade exists; an
+// empty hook does nothing, exactly as when the facade has no instance.
 struct RaceServices {
+    // Shows an interstitial when the ads facade is present.
     static std::function<void()> showInterstitial;
 
     static void interstitial() {

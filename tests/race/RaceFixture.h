@@ -55,20 +55,18 @@ public:
     Button *endMainMenu = nullptr, *endRestart = nullptr;
     Button *pauseRestart = nullptr, *pauseResume = nullptr, *pauseMainMenu = nullptr;
     SceneObject *controls = nullptr, *endMenu = nullptr, *pausePanel = nullptr;
-    std::function<void()> facadeHook;  // the shipped hook, put back after the test
 
     void SetUp() override {
         prefs::deleteAll();
         Communicator::DestroyInstance();
         GameManager::poinTs = 0;
         installRaceTie();
-        facadeHook = RaceServices::showInterstitial;
         RaceServices::showInterstitial = nullptr;
         services::resetAnalyticsClients();
         world.scenes().add(1, "MainMenu", [](World& w) { w.createObject("Menu"); });
     }
     void TearDown() override {
-        RaceServices::showInterstitial = facadeHook;
+        RaceServices::showInterstitial = nullptr;
         CarController::startUpHook = nullptr;
         CarController::recoveryHook = nullptr;
         Communicator::DestroyInstance();
