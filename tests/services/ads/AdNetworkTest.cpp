@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/Folders.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiLayout.h"
 #include "services/ads/AdsFixture.h"
 #include "services/ads/BannerView.h"
 #include "services/ads/InterstitialAd.h"
@@ -312,6 +314,31 @@ TEST_F(AdNetworkTest, EveryCallIsRecordedWithItsArguments) {
     EXPECT_EQ(network().adapters().appLovinHasUserConsent, true);
     EXPECT_EQ(network().adapters().ironSourceConsent, false);
     EXPECT_FALSE(network().adapters().vendorGdprConsent.has_value());
+}
+
+TEST_F(AdNetworkTest, TheOverlaysSitWhereTheLayoutPutsThemOnTheTopCanvas) {
+    const Vec2 screen{1920, 1080};
+    auto video = RewardedAd::create(kRewardedId);
+    auto banner = BannerView::create(kBannerId, {640, 90}, AdPosition::Bottom);
+    video->loadAd(AdRequest::Builder().build());
+    banner->loadAd(AdRequest::Builder().build());
+    seconds(1);
+    const SceneObject& picture = world.find("TestBanner")->transform().children()[0]->sceneObject();
+    const Rect strip = ui_layout::screenRect(picture, screen);
+    EXPECT_EQ(strip, (Rect{0, 0, 1920, 270}));  // 640 x 90 dp at 3 pixels a dp
+
+    video->show();
+    seconds(5.25f);
+    const FullScreenLayout layout = FullScreenLayout::of(screen);
+    SceneObject* close = world.find("Close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(ui_layout::screenRect(*close, screen), layout.closeButton);
+    EXPECT_EQ(
+        ui_layout::hitTest(world, {layout.closeButton.x + 1, layout.closeButton.y + 1}, screen),
+        close);
+    const Rect bar = ui_layout::screenRect(*world.find("Progress"), screen);
+    EXPECT_NEAR(bar.width, 1920 * 0.5f, 1);
+    EXPECT_EQ(world.find("TestAd")->getComponent<Canvas>()->sortingOrder, AdOverlay::kSortingOrder);
 }
 
 // ---------------------------------------------------------------- settings
