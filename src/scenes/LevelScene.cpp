@@ -5,6 +5,7 @@
 #include <numeric>
 #include <string>
 
+#include "ads/LevelScreenAds.h"
 #include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -223,6 +224,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     menu.mainmenu = &button(w, "MainMenuButton", em);
     menu.restart = &button(w, "RestartButton", em);
     bind(button(w, "NextLevelButton", em), gm, &GameManager::NextLevelPressed);
+    endMenu.addComponent<LevelScreenAds>();  // an interstitial when the race is over
     endMenu.setActive(false);
 
     // Pause panel: its own component binds its buttons when it is first shown.

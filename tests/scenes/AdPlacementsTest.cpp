@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(AdPlacementsTest, TheRaceShowsInterstitialsAtSetUpPauseAndRestartOnly) {
+TEST_F(AdPlacementsTest, TheRaceShowsInterstitialsAtSetUpPauseRestartAndItsEndScreenOnly) {
     world.loadScene(1);
     seconds(1);
     ASSERT_TRUE(AdsManager::instance);  // the ads object survived the scene load
@@ -80,11 +80,17 @@ TEST_F(AdPlacementsTest, TheRaceShowsInterstitialsAtSetUpPauseAndRestartOnly) {
     EXPECT_EQ(logs.count("Engine : Interstitial is not ready yet"), 1u);
 
     untilReloaded();
+    Communicator::GetInstance()->gameState = 3;  // the player crossed the line: the end menu
+    seconds(0.25f);
+    EXPECT_EQ(shown(), 4u);
+    seconds(6);
+
+    untilReloaded();
     gameManager().NextLevelPressed();
     seconds(0.5f);
     gameManager().MainMenuPressed();
     seconds(0.5f);
-    EXPECT_EQ(shown(), 4u);  // the next level's set-up; leaving for the menu shows none
+    EXPECT_EQ(shown(), 5u);  // the next level's set-up; leaving for the menu shows none
     EXPECT_EQ(world.activeSceneIndex(), 1);
 }
 
