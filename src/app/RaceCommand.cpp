@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/prefs/SettingsStore.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/LevelData.h"
 
@@ -98,6 +99,15 @@ int runRace(const RaceArgs& args) {
         for (const auto& tag : outcome.notFinished)
             std::printf(" %s", tag.c_str());
         std::printf("\n");
+    }
+    // The race saved as it went; whatever is still pending is the result that did not reach
+    // the disk.
+    SettingsStore& store = SettingsStore::shared();
+    if (!store.save()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "lapline race: the result was not saved: %s\n",
+                     store.problem().c_str());
+        return 1;
     }
     return 0;
 }

@@ -46,7 +46,7 @@ struct HeadlessRaceOptions {
 
 // One whole race of a level scene without a window, the player's car driven by the
 // autopilot through the player's input. The settings store is used as in a real race;
-// the stored "SelectedCar" is set to the chosen car for the race and put back after.
+// the chosen car races in place of the stored "SelectedCar", which the race leaves as it was.
 RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& options);
 
 }  // namespace lapline

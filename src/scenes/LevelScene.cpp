@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MainCamera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -26,6 +27,8 @@
 #include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
 #include "scenes/CarIdentity.h"
+#include "scenes/GameAudio.h"
+#include "scenes/RaceHud.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {
@@ -209,7 +212,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
 
     SceneObject& controls = make(w, "ControlsCanvas");
     controls.addComponent<Canvas>().sortingOrder = 1;
-    for (const char* name : {"SteerLeft", "SteerRight", "Accelerate", "Brake", "SteeringWheel"})
+    for (const char* name : {"SteerLeft", "SteerRight", "Accelerate", "Brake"})
         button(w, name, controls.transform());
     controls.setActive(false);
 
@@ -236,7 +239,11 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     panel.mainmenus = &button(w, "MainMenuButton", pause.transform());
     pause.setActive(false);
 
+    buildRaceHud(w);
+    addEngineSounds(candidates);
+
     SceneObject& camera = make(w, "Main Camera");
+    camera.setTag(kMainCameraTag);
     camera.addComponent<Camera>();
     camera.transform().setPositionAndRotation(playerSlot.position + Vec3{0, 6, 0},
                                               Quat::euler(15, playerSlot.yaw, 0));
@@ -269,6 +276,7 @@ void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup
                     std::shared_ptr<const RaceCars> cars) {
     world.scenes().add(0, "Start", [](World& w) {
         make(w, "Start");
+        buildMusicObject(w);
         // The managers that live for the whole process start here.
         make(w, "AnalyticsManager")
             .addComponent<TovarnSDKSlim::AnalyticsManager>()

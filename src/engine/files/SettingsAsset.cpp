@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/files/BoundedJson.h"
 #include "engine/files/Resources.h"
 
 namespace lapline {
 
 namespace {
+
+constexpr JsonLimits kAssetLimits{resources::kMaxResourceBytes, 32, 1u << 20, 1u << 20};
 
 std::vector<std::shared_ptr<SettingsAsset>>& registry() {
     static std::vector<std::shared_ptr<SettingsAsset>> assets;
@@ -31,28 +34,36 @@ void settingsAssetsAdd(std::shared_ptr<SettingsAsset> asset, std::string name) {
 
 namespace detail {
 
+std::optional<SettingsAssetFile> settingsAssetFile(std::string_view name, std::string_view fullType,
+                                                   std::string_view shortType) {
+    const auto path = resources::find(name);
+    if (!path || path->extension() != ".json")
+        return std::nullopt;
+    const auto text = resources::readText(name);
+    if (!text)
+        return std::nullopt;
+    auto doc = parseBoundedJson(*text, kAssetLimits);
+    if (!doc.value || !doc.value->is_object())
+        return std::nullopt;
+    auto& data = *doc.value;
+    const auto type = data.find("type");
+    if (type == data.end() || !type->is_string())
+        return std::nullopt;
+    const auto& typeText = type->get_ref<const std::string&>();
+    if (typeText != fullType && typeText != shortType)
+        return std::nullopt;
+    return SettingsAssetFile{std::string(name), std::move(data)};
+}
+
 std::vector<SettingsAssetFile> unloadedSettingsAssetFiles(std::string_view folder,
                                                           std::string_view fullType,
                                                           std::string_view shortType) {
     std::vector<SettingsAssetFile> files;
-    for (std::string& name : resources::list(folder)) {
+    for (const std::string& name : resources::list(folder)) {
         if (isLoaded(name))
             continue;
-        const auto path = resources::find(name);
-        if (!path || path->extension() != ".json")
-            continue;
-        const auto text = resources::readText(name);
-        if (!text)
-            continue;
-        auto data = nlohmann::json::parse(*text, nullptr, false);
-        if (data.is_discarded() || !data.is_object())
-            continue;
-        const auto type = data.find("type");
-        if (type == data.end() || !type->is_string())
-            continue;
-        const auto& typeText = type->get_ref<const std::string&>();
-        if (typeText == fullType || typeText == shortType)
-            files.push_back({std::move(name), std::move(data)});
+        if (auto file = settingsAssetFile(name, fullType, shortType))
+            files.push_back(std::move(*file));
     }
     return files;
 }

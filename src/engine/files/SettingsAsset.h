@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ struct SettingsAssetFile {
 std::vector<SettingsAssetFile> unloadedSettingsAssetFiles(std::string_view folder,
                                                           std::string_view fullType,
                                                           std::string_view shortType);
+// The resource of that name when it holds an object of one of the two types.
+std::optional<SettingsAssetFile> settingsAssetFile(std::string_view name, std::string_view fullType,
+                                                   std::string_view shortType);
 }  // namespace detail
 
 namespace settingsAssets {
@@ -81,6 +85,28 @@ std::vector<std::shared_ptr<T>> loadAll(std::string_view folder = "") {
         settingsAssetsAdd(std::move(asset), std::move(file.name));
     }
     return loaded<T>(folder);
+}
+
+// The asset of type T stored under a resource name ("Quill_Settings"), loaded on first use.
+// Nothing when there is no such resource, it holds another type, or it cannot be read.
+template <class T>
+std::shared_ptr<T> load(std::string_view name) {
+    for (const auto& asset : loadedSettingsAssets()) {
+        if (asset->name() == name)
+            return std::dynamic_pointer_cast<T>(asset);
+    }
+    auto file = detail::settingsAssetFile(name, typeName<T>(), shortTypeName(typeid(T)));
+    if (!file)
+        return nullptr;
+    auto asset = std::make_shared<T>();
+    try {
+        asset->read(file->data);
+    } catch (const std::exception& e) {
+        log::error("Settings asset " + file->name + " could not be read: " + e.what());
+        return nullptr;
+    }
+    settingsAssetsAdd(asset, std::move(file->name));
+    return asset;
 }
 
 // Forgets every loaded asset (tests).

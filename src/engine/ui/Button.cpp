@@ -10,32 +10,35 @@ void Button::click() {
 }
 
 void Button::pointerDown(const PointerEvent& e) {
-    setFinger(e.fingerId, e.over());
+    if (!finger(e.fingerId))
+        fingers_.push_back({e.fingerId, e.over()});
+    refreshPressed();
 }
 
 void Button::pointerDrag(const PointerEvent& e) {
-    setFinger(e.fingerId, e.over());
+    // A finger the button let go of (it was hidden meanwhile) stays let go.
+    if (Finger* f = finger(e.fingerId)) {
+        f->over = e.over();
+        refreshPressed();
+    }
 }
 
 void Button::pointerUp(const PointerEvent& e, bool cancelled) {
+    const bool held = finger(e.fingerId) != nullptr;
     std::erase_if(fingers_, [&](const Finger& f) { return f.id == e.fingerId; });
     refreshPressed();
-    if (!cancelled && e.over())
+    if (held && !cancelled && e.over())
         click();
+}
+
+Button::Finger* Button::finger(int id) {
+    auto it =
+        std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; });
+    return it == fingers_.end() ? nullptr : &*it;
 }
 
 void Button::onDisable() {
     fingers_.clear();
-    refreshPressed();
-}
-
-void Button::setFinger(int id, bool over) {
-    auto it =
-        std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; });
-    if (it == fingers_.end())
-        fingers_.push_back({id, over});
-    else
-        it->over = over;
     refreshPressed();
 }
 

@@ -37,7 +37,7 @@ private:
         int id;
         bool over;
     };
-    void setFinger(int id, bool over);
+    Finger* finger(int id);
     void refreshPressed();
 
     std::vector<Finger> fingers_;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vec.h"
+#include "engine/render/Camera.h"
 
 namespace lapline {
 
@@ -13,6 +15,8 @@ public:
     Vec2 referenceResolution{1920, 1080};
     // 0 scales by the width ratio, 1 by the height ratio, between them a logarithmic blend.
     float matchWidthOrHeight = 0.5f;
+    // The camera the canvas is seen through; absent for an overlay drawn in screen space.
+    Ref<Camera> worldCamera;
 };
 
 }  // namespace lapline

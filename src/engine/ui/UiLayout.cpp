@@ -68,6 +68,10 @@ Rect screenRect(const SceneObject& element, Vec2 screenSize) {
 }
 
 SceneObject* hitTest(World& world, Vec2 screenPoint, Vec2 screenSize) {
+    return pointerHit(world, screenPoint, screenSize).target;
+}
+
+PointerHit pointerHit(World& world, Vec2 screenPoint, Vec2 screenSize) {
     // Depth-first hierarchy order is drawing order within a canvas: the last hit is on top.
     SceneObject* top = nullptr;
     int topOrder = 0;
@@ -85,12 +89,14 @@ SceneObject* hitTest(World& world, Vec2 screenPoint, Vec2 screenSize) {
         topOrder = canvas->sortingOrder;
         return false;
     });
+    if (!top)
+        return {};
     // A hit on an image inside a control belongs to the control.
-    for (const Transform* t = top ? &top->transform() : nullptr; t; t = t->parent()) {
+    for (const Transform* t = &top->transform(); t; t = t->parent()) {
         if (auto* target = t->sceneObject().getComponent<PointerTarget>())
-            return target->isInteractive() ? &t->sceneObject() : nullptr;
+            return {target->isInteractive() ? &t->sceneObject() : nullptr, true};
     }
-    return nullptr;
+    return {nullptr, true};
 }
 
 }  // namespace lapline::ui_layout

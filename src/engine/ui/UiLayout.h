@@ -25,5 +25,13 @@ Rect screenRect(const SceneObject& element, Vec2 screenSize);
 // a pointer target belongs to that target.
 SceneObject* hitTest(World& world, Vec2 screenPoint, Vec2 screenSize);
 
+// What hitTest finds, and whether the point is on the UI at all (on a control, or on an
+// image that blocks pointers).
+struct PointerHit {
+    SceneObject* target = nullptr;
+    bool onUI = false;
+};
+PointerHit pointerHit(World& world, Vec2 screenPoint, Vec2 screenSize);
+
 }  // namespace ui_layout
 }  // namespace lapline

@@ -1,0 +1,86 @@
+#include "services/promo/PromoSettings.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/files/Folders.h"
+#include "engine/json/JsonRecord.h"
+#include "services/promo/MakerServer.h"
+
+namespace lapline::services {
+
+namespace {
+
+constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
+
+bool isWebAddress(const std::string& url) {
+    return url.starts_with("http://") || url.starts_with("https://");
+}
+
+void readOver(const std::filesystem::path& path, PromoSettings& settings) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileSize) {
+        log::warning("Cross-promotion settings: " + path.string() + " is unreadable or too large");
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    PromoSettings read = settings;
+    std::string problem;
+    if (!json_record::readOver(text, read, &problem)) {
+        log::warning("Cross-promotion settings: " + path.string() + ": " + problem);
+        return;
+    }
+    if (read.serverBaseUrl != PromoSettings::kLocalServer && !isWebAddress(read.serverBaseUrl)) {
+        log::warning("Cross-promotion settings: " + path.string() +
+                     ": serverBaseUrl is neither \"local\" nor an http or https address");
+        return;
+    }
+    settings = std::move(read);
+}
+
+}  // namespace
+
+PromoSettings PromoSettings::load() {
+    return load(folders::appData() / "config" / kFileName,
+                folders::persistentData() / "config" / kFileName);
+}
+
+PromoSettings PromoSettings::load(const std::filesystem::path& shipped,
+                                  const std::optional<std::filesystem::path>& user) {
+    PromoSettings settings;
+    readOver(shipped, settings);
+    if (user)
+        readOver(*user, settings);
+    return settings;
+}
+
+std::string makerServerBaseUrl() {
+    std::string base = PromoSettings::load().serverBaseUrl;
+    if (base == PromoSettings::kLocalServer) {
+        static std::mutex mutex;
+        static std::unique_ptr<MakerServer> local;
+        std::lock_guard lock(mutex);
+        if (!local) {
+            try {
+                local = std::make_unique<MakerServer>(folders::appData() / "promo");
+            } catch (const std::exception& e) {
+                log::error(std::string("Cross-promotion: ") + e.what());
+                return {};
+            }
+        }
+        return local->baseUrl();
+    }
+    while (base.ends_with('/'))
+        base.pop_back();
+    return base;
+}
+
+}  // namespace lapline::services

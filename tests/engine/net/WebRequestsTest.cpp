@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "engine/core/World.h"
+#include "engine/net/WebRequests.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace lapline;
+using namespace std::chrono_literals;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+net::WebRequestSettings quickSettings() {
+    net::WebRequestSettings s;
+    s.connectTimeoutSeconds = 2;
+    s.totalTimeoutSeconds = 1;
+    return s;
+}
+
+class WebRequestsTest : public ::testing::Test {
+protected:
+    // Frames, a millisecond of wall time apart, until the request is done.
+    void runUntilDone(const net::WebRequest& request, std::chrono::seconds limit = 5s) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!request.done() && std::chrono::steady_clock::now() < until) {
+            world.runFrame(kFrame);
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(request.done()) << request.url();
+    }
+
+    test::LoopbackServer server;  // outlives the world, whose client holds its connections
+    World world;
+    net::WebRequests& web = world.addSystem<net::WebRequests>(quickSettings());
+};
+
+TEST_F(WebRequestsTest, GetsTextAndBytes) {
+    server.answer("/hello.txt", "hello, world");
+    const auto before = net::WebRequests::startedInProcess();
+    net::WebRequest request = web.get(server.url("/hello.txt"));
+    EXPECT_EQ(web.started(), 1u);
+    EXPECT_EQ(net::WebRequests::startedInProcess(), before + 1);
+    runUntilDone(request);
+    EXPECT_TRUE(request.succeeded());
+    EXPECT_EQ(request.error(), "");
+    EXPECT_EQ(request.responseCode(), 200);
+    EXPECT_EQ(request.text(), "hello, world");
+    EXPECT_EQ(request.bytes().size(), 12u);
+    world.runFrame(kFrame);
+    EXPECT_EQ(web.inFlight(), 0u);
+}
+
+TEST_F(WebRequestsTest, FailuresCarryTheirErrorText) {
+    server.answer("/broken", {500, "oops"});
+    server.answer("/big", std::string(101, 'x'));
+    server.answerChunked("/big-chunked", std::string(101, 'x'));
+    server.answer("/exact", std::string(100, 'x'));
+    test::StalledServer stalled;
+    const struct {
+        std::string url;
+        std::string error;
+        long code;
+    } cases[] = {
+        {server.url("/missing"), "HTTP/1.1 404 Not Found", 404},
+        {server.url("/broken"), "HTTP/1.1 500 Internal Server Error", 500},
+        {test::closedPortUrl("/x"), "Couldn't connect to server", 0},
+        {stalled.url("/x"), "Timeout was reached", 0},
+        {server.url("/big"), "Response body larger than 100 bytes", 200},
+        {server.url("/big-chunked"), "Response body larger than 100 bytes", 200},
+        {"file:///etc/hostname", "Unsupported protocol", 0},
+        {"ftp://127.0.0.1/x", "Unsupported protocol", 0},
+        {"not a url", "URL using bad/illegal format or missing URL", 0},
+    };
+    for (const auto& c : cases) {
+        net::WebRequest request = web.get(c.url, 100);
+        runUntilDone(request);
+        EXPECT_FALSE(request.succeeded()) << c.url;
+        EXPECT_EQ(request.error(), c.error) << c.url;
+        EXPECT_EQ(request.responseCode(), c.code) << c.url;
+    }
+    net::WebRequest exact = web.get(server.url("/exact"), 100);
+    runUntilDone(exact);
+    EXPECT_TRUE(exact.succeeded());
+    EXPECT_EQ(exact.text().size(), 100u);
+}
+
+TEST_F(WebRequestsTest, FollowsAtMostFiveRedirectsAndOnlyToTheWeb) {
+    server.answer("/0", "arrived");
+    for (int i = 1; i <= 6; ++i)
+        server.redirect("/" + std::to_string(i), "/" + std::to_string(i - 1));
+    server.redirect("/to-file", "file:///etc/hostname");
+
+    net::WebRequest five = web.get(server.url("/5"));
+    runUntilDone(five);
+    EXPECT_TRUE(five.succeeded()) << five.error();
+    EXPECT_EQ(five.text(), "arrived");
+
+    net::WebRequest six = web.get(server.url("/6"));
+    runUntilDone(six);
+    EXPECT_EQ(six.error(), "Number of redirects hit maximum amount");
+
+    net::WebRequest toFile = web.get(server.url("/to-file"));
+    runUntilDone(toFile);
+    EXPECT_EQ(toFile.error(), "Unsupported protocol");
+}
+
+// A component whose task waits for one request and notes when it woke.
+class Fetcher : public Component {
+public:
+    std::string url;
+    std::string got;
+    std::int64_t wokeInFrame = -1;
+
+protected:
+    void onFirstFrame() override { startTask(fetch()); }
+    Task fetch() {
+        net::WebRequest request = net::WebRequests::of(world()).get(url);
+        co_await net::waitFor(request);
+        got = request.succeeded() ? request.text() : request.error();
+        wokeInFrame = world().time().frameCount;
+    }
+};
+
+TEST_F(WebRequestsTest, ATaskWakesInTheFrameItsRequestFinished) {
+    server.answer("/a", "A");
+    Fetcher& fetcher = world.createObject("Fetcher").addComponent<Fetcher>();
+    fetcher.url = server.url("/a");
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    std::int64_t lastFrameInFlight = -1;
+    while (fetcher.wokeInFrame < 0 && std::chrono::steady_clock::now() < until) {
+        if (web.inFlight() > 0)
+            lastFrameInFlight = world.time().frameCount;
+        world.runFrame(kFrame);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(fetcher.got, "A");
+    // The poll of frame n finished it; the task ran on in frame n too.
+    EXPECT_EQ(fetcher.wokeInFrame, lastFrameInFlight + 1);
+}
+
+TEST_F(WebRequestsTest, DestroyingTheOwnerCancelsTheRequest) {
+    test::StalledServer stalled;
+    Fetcher& fetcher = world.createObject("Fetcher").addComponent<Fetcher>();
+    fetcher.url = stalled.url("/slow");
+    world.runFrame(kFrame);
+    EXPECT_EQ(web.inFlight(), 1u);
+    world.destroy(fetcher.sceneObject());
+    world.runFrame(kFrame);  // the destroy is applied at the end of this frame
+    world.runFrame(kFrame);  // and the next poll lets the transfer go
+    EXPECT_EQ(web.inFlight(), 0u);
+
+    net::WebRequest dropped = web.get(stalled.url("/slow"));
+    dropped.cancel();
+    EXPECT_TRUE(dropped.done());
+    EXPECT_EQ(dropped.error(), "Request cancelled");
+    world.runFrame(kFrame);
+    EXPECT_EQ(web.inFlight(), 0u);
+}
+
+TEST(WebRequestSettings, FilesOverrideMemberByMember) {
+    const test::TempDir temp;
+    const auto& dir = temp.path();
+    const auto write = [&](const char* name, const char* text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    };
+    const auto shipped =
+        write("shipped.json", R"({"connectTimeoutSeconds": 4, "maxRedirects": 2})");
+    const auto user = write("user.json", R"({"maxRedirects": 3})");
+    const auto broken = write("broken.json", R"({"maxRedirects": "many"})");
+    auto s = net::WebRequestSettings::load(shipped, user);
+    EXPECT_FLOAT_EQ(s.connectTimeoutSeconds, 4);
+    EXPECT_FLOAT_EQ(s.totalTimeoutSeconds, 30);
+    EXPECT_EQ(s.maxRedirects, 3);
+    s = net::WebRequestSettings::load(shipped, broken);
+    EXPECT_EQ(s.maxRedirects, 2);
+}
+
+}  // namespace
