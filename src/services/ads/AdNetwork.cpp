@@ -225,7 +225,7 @@ void AdNetwork::load(Ad& ad, const AdRequest& request) {
                 auto banner = std::static_pointer_cast<BannerView>(keep);
                 banner_ = banner;
                 bannerWorld_ = world;
-                bannerOverlay_.show(*world, *banner, banner->size(), banner->position(), density(),
+                bannerOverlay_.show(*world, banner->size(), banner->position(), density(),
                                     settings_.banner.creative, screenSize());
             }
             keep->deliverLoaded();

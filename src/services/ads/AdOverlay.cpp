@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/files/Folders.h"
+#include "engine/image/ImageDecoder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -48,6 +54,35 @@ TextLabel& label(World& world, const char* name, SceneObject& parent, const Rect
     return l;
 }
 
+// The creative's picture, read once; nothing (and one warning) when it cannot be read.
+std::shared_ptr<const Sprite> creativeSprite(const std::string& creative) {
+    static std::map<std::string, std::shared_ptr<const Sprite>> loaded;
+    if (creative.empty())
+        return nullptr;
+    if (const auto found = loaded.find(creative); found != loaded.end())
+        return found->second;
+    std::shared_ptr<const Sprite>& sprite = loaded[creative];
+    std::ifstream in(folders::appData() / creative, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string error;
+    auto image = image::decode(bytes, &error);
+    if (!image) {
+        log::warning("Test ads: the creative " + creative + " cannot be read: " + error);
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->name = creative;
+    texture->width = image->width;
+    texture->height = image->height;
+    texture->pixels = std::move(image->rgba);
+    auto s = std::make_shared<Sprite>();
+    s->rect = {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+    s->texture = std::move(texture);
+    s->name = creative;
+    sprite = std::move(s);
+    return sprite;
+}
+
 }  // namespace
 
 FullScreenLayout FullScreenLayout::of(Vec2 screen) {
@@ -71,7 +106,7 @@ void AdOverlay::open(World& world, const Ad& ad, const std::string& creative, Ve
     // Covers the game: its taps are the ad's.
     auto& picture = child(world, "Creative", top, layout.screen).addComponent<Image>();
     picture.blocksPointer = true;
-    (void)creative;
+    picture.sprite = creativeSprite(creative);
     label(world, "Label", top, layout.label,
           ad.format() == AdFormat::Rewarded ? "Test ad: rewarded video" : "Test ad: interstitial",
           static_cast<int>(layout.label.height / 2));
@@ -133,17 +168,16 @@ Rect BannerOverlay::placement(AdSize size, AdPosition position, float density, V
     return {x, position == AdPosition::Bottom ? 0 : screen.y - h, w, h};
 }
 
-void BannerOverlay::show(World& world, const Ad& ad, AdSize size, AdPosition position,
-                         float density, const std::string& creative, Vec2 screenSize) {
+void BannerOverlay::show(World& world, AdSize size, AdPosition position, float density,
+                         const std::string& creative, Vec2 screenSize) {
     hide();
-    (void)ad;
-    (void)creative;
     const Rect at = placement(size, position, density, screenSize);
     SceneObject& top = canvasRoot(world, "TestBanner", kSortingOrder, screenSize);
     SceneObject& picture = child(world, "Creative", top, at);
-    picture.addComponent<Image>().blocksPointer = true;
-    label(world, "Label", picture, {0, 0, at.width, at.height}, "Test ad: banner",
-          static_cast<int>(at.height / 3));
+    auto& image = picture.addComponent<Image>();
+    image.blocksPointer = true;
+    image.sprite = creativeSprite(creative);
+    // The picture itself says it is a test ad.
     root_ = &top;
 }
 

@@ -47,7 +47,7 @@ class BannerOverlay {
 public:
     static constexpr int kSortingOrder = 31000;
 
-    void show(World& world, const Ad& ad, AdSize size, AdPosition position, float density,
+    void show(World& world, AdSize size, AdPosition position, float density,
               const std::string& creative, Vec2 screenSize);
     void hide();
     SceneObject* root() const;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/files/Folders.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiLayout.h"
 #include "services/ads/AdsFixture.h"
 #include "services/ads/BannerView.h"
@@ -326,6 +327,9 @@ TEST_F(AdNetworkTest, TheOverlaysSitWhereTheLayoutPutsThemOnTheTopCanvas) {
     const SceneObject& picture = world.find("TestBanner")->transform().children()[0]->sceneObject();
     const Rect strip = ui_layout::screenRect(picture, screen);
     EXPECT_EQ(strip, (Rect{0, 0, 1920, 270}));  // 640 x 90 dp at 3 pixels a dp
+    const auto* creative = picture.getComponent<Image>();
+    ASSERT_TRUE(creative->sprite);
+    EXPECT_EQ(creative->sprite->texture->width, 640);
 
     video->show();
     seconds(5.25f);

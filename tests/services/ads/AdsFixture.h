@@ -26,6 +26,9 @@ inline AdsSettings exactSettings() {
     s.banner.adUnits = {kBannerId};
     s.interstitial.adUnits = {kInterstitialId};
     s.rewarded.adUnits = {kRewardedId};
+    s.banner.creative = "ads/banner.png";
+    s.interstitial.creative = "ads/interstitial.png";
+    s.rewarded.creative = "ads/rewarded.png";
     for (FormatSettings* f :
          {static_cast<FormatSettings*>(&s.banner), static_cast<FormatSettings*>(&s.interstitial),
           static_cast<FormatSettings*>(&s.rewarded)}) {
