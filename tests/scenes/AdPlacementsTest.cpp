@@ -8,6 +8,7 @@
 #include "scenes/AdsObject.h"
 #include "scenes/LevelScene.h"
 #include "services/ads/AdsFixture.h"
+#include "services/analytics/AnalyticsClients.h"
 
 namespace lapline {
 namespace {
@@ -22,6 +23,7 @@ protected:
 
     void SetUp() override {
         AdsFixture::SetUp();
+        services::resetAnalyticsClients();
         prefs::deleteAll();
         Communicator::DestroyInstance();
         prefs::setString("AndriodBanner", ads::test::kBannerId);
@@ -38,6 +40,15 @@ protected:
     }
 
     size_t shown() { return network().calls().count("InterstitialAd.show"); }
+    std::vector<std::string> pauseScreens() {
+        std::vector<std::string> screens;
+        for (const auto& c : services::analyticsLog().calls("Firebase")) {
+            const std::string name = c.arguments.value("screenName", "");
+            if (c.call == "setCurrentScreen" && name.starts_with("OnApplicationPause"))
+                screens.push_back(name);
+        }
+        return screens;
+    }
     GameManager& gameManager() { return *world.find("GameManager")->getComponent<GameManager>(); }
     // Until the next check has loaded a fresh interstitial.
     void untilReloaded() {
@@ -59,6 +70,9 @@ TEST_F(AdPlacementsTest, TheRaceShowsInterstitialsAtSetUpPauseRestartAndItsEndSc
     EXPECT_FALSE(gameManager().isEngineOn);
     seconds(5);  // it closes itself; level time stood still meanwhile
     EXPECT_EQ(network().fullScreenAd(), nullptr);
+    // The game was paused underneath, as the analytics manager's pause events tell.
+    EXPECT_EQ(pauseScreens(),
+              (std::vector<std::string>{"OnApplicationPause_True", "OnApplicationPause_False"}));
     EXPECT_LT(world.time().timeSinceLevelLoad, 2.0f);  // of the 5.75 s since the load
     EXPECT_FALSE(gameManager().isEngineOn);
     ASSERT_TRUE(runner.runUntil([&] { return gameManager().isEngineOn; }, 100));
