@@ -31,51 +31,44 @@ std::string_view genderName(Gender gender) {
 }
 
 AdRequest::Builder& AdRequest::Builder::addTestDevice(std::string deviceId) {
-    steps_.push_back({{"addTestDevice", deviceId}});
-    testDevices_.push_back(std::move(deviceId));
+    request_.steps_.push_back({{"addTestDevice", deviceId}});
+    request_.testDevices_.push_back(std::move(deviceId));
     return *this;
 }
 
 AdRequest::Builder& AdRequest::Builder::addKeyword(std::string keyword) {
-    steps_.push_back({{"addKeyword", keyword}});
-    keywords_.push_back(std::move(keyword));
+    request_.steps_.push_back({{"addKeyword", keyword}});
+    request_.keywords_.push_back(std::move(keyword));
     return *this;
 }
 
 AdRequest::Builder& AdRequest::Builder::setGender(Gender gender) {
-    steps_.push_back({{"setGender", genderName(gender)}});
-    gender_ = gender;
+    request_.steps_.push_back({{"setGender", genderName(gender)}});
+    request_.gender_ = gender;
     return *this;
 }
 
 AdRequest::Builder& AdRequest::Builder::setBirthday(
     std::chrono::system_clock::time_point birthday) {
-    steps_.push_back({{"setBirthday", localText(birthday)}});
-    birthday_ = birthday;
+    request_.steps_.push_back({{"setBirthday", localText(birthday)}});
+    request_.birthday_ = birthday;
     return *this;
 }
 
 AdRequest::Builder& AdRequest::Builder::tagForChildDirectedTreatment(bool childDirected) {
-    steps_.push_back({{"tagForChildDirectedTreatment", childDirected}});
-    childDirected_ = childDirected;
+    request_.steps_.push_back({{"tagForChildDirectedTreatment", childDirected}});
+    request_.childDirected_ = childDirected;
     return *this;
 }
 
 AdRequest::Builder& AdRequest::Builder::addExtra(std::string key, std::string value) {
-    steps_.push_back({{"addExtra", nlohmann::ordered_json::array({key, value})}});
-    extras_.emplace_back(std::move(key), std::move(value));
+    request_.steps_.push_back({{"addExtra", nlohmann::ordered_json::array({key, value})}});
+    request_.extras_.emplace_back(std::move(key), std::move(value));
     return *this;
 }
 
 AdRequest AdRequest::Builder::build() const {
-    AdRequest request;
-    request.testDevices_ = testDevices_;
-    request.keywords_ = keywords_;
-    request.gender_ = gender_;
-    request.birthday_ = birthday_;
-    request.childDirected_ = childDirected_;
-    request.extras_ = extras_;
-    request.steps_ = steps_;
+    AdRequest request = request_;
     request.steps_.push_back({{"build", nullptr}});
     return request;
 }

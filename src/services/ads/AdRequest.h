@@ -19,27 +19,7 @@ public:
     // The marker a request uses to name simulators as test devices.
     static constexpr char kTestDeviceSimulator[] = "SIMULATOR";
 
-    class Builder {
-    public:
-        Builder& addTestDevice(std::string deviceId);
-        Builder& addKeyword(std::string keyword);
-        Builder& setGender(Gender gender);
-        Builder& setBirthday(std::chrono::system_clock::time_point birthday);
-        Builder& tagForChildDirectedTreatment(bool childDirected);
-        Builder& addExtra(std::string key, std::string value);
-        AdRequest build() const;
-
-    private:
-        friend class AdRequest;
-        std::vector<std::string> testDevices_;
-        std::vector<std::string> keywords_;
-        Gender gender_ = Gender::Unknown;
-        std::optional<std::chrono::system_clock::time_point> birthday_;
-        std::optional<bool> childDirected_;
-        std::vector<std::pair<std::string, std::string>> extras_;
-        // Every builder call in the order it was made, for the record of the load.
-        nlohmann::ordered_json steps_ = nlohmann::ordered_json::array();
-    };
+    class Builder;
 
     const std::vector<std::string>& testDevices() const { return testDevices_; }
     const std::vector<std::string>& keywords() const { return keywords_; }
@@ -60,6 +40,20 @@ private:
     std::optional<bool> childDirected_;
     std::vector<std::pair<std::string, std::string>> extras_;
     nlohmann::ordered_json steps_ = nlohmann::ordered_json::array();
+};
+
+class AdRequest::Builder {
+public:
+    Builder& addTestDevice(std::string deviceId);
+    Builder& addKeyword(std::string keyword);
+    Builder& setGender(Gender gender);
+    Builder& setBirthday(std::chrono::system_clock::time_point birthday);
+    Builder& tagForChildDirectedTreatment(bool childDirected);
+    Builder& addExtra(std::string key, std::string value);
+    AdRequest build() const;
+
+private:
+    AdRequest request_;
 };
 
 std::string_view genderName(Gender gender);

@@ -1,12 +1,11 @@
 #include "services/ads/AdsSettings.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/files/ConfigFile.h"
 #include "engine/files/Folders.h"
 
 namespace lapline::services::ads {
@@ -15,32 +14,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
-
 void warn(const std::string& text) {
     log::warning("Ads settings: " + text);
-}
-
-std::optional<json> readObject(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return std::nullopt;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileSize) {
-        warn(path.string() + " is unreadable or too large");
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    try {
-        json data = json::parse(text);
-        if (data.is_object())
-            return data;
-        warn(path.string() + " does not hold an object");
-    } catch (const json::parse_error& e) {
-        warn(path.string() + " is not valid JSON (byte " + std::to_string(e.byte) + ")");
-    }
-    return std::nullopt;
 }
 
 // Readers of one member: a missing member keeps the default, a wrong one warns.
@@ -158,16 +133,10 @@ AdsSettings AdsSettings::load() {
 
 AdsSettings AdsSettings::load(const std::filesystem::path& shipped,
                               const std::optional<std::filesystem::path>& user) {
-    json data = json::object();
     std::error_code ec;
     if (!std::filesystem::exists(shipped, ec))
         warn("no " + shipped.string() + "; the test network uses its defaults");
-    if (auto base = readObject(shipped))
-        data = std::move(*base);
-    if (user) {
-        if (auto over = readObject(*user))
-            data.merge_patch(*over);
-    }
+    const json data = config::read(shipped, user, "Ads settings");
 
     AdsSettings s;
     const Section top(data, "");

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/files/ConfigFile.h"
+#include "support/TempDir.h"
+
+namespace lapline {
+namespace {
+
+void write(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+TEST(ConfigFile, TheUserFileLiesOverTheShippedOneAndABadOneIsSkippedWithoutItsText) {
+    test::TempDir dir;
+    const auto shipped = dir.path() / "shipped.json";
+    const auto user = dir.path() / "user.json";
+    write(shipped, R"({"a": 1, "b": {"c": 2, "d": 3}})");
+    write(user, R"({"b": {"c": 20}})");
+    EXPECT_EQ(config::read(shipped, user, "Test").dump(), R"({"a":1,"b":{"c":20,"d":3}})");
+
+    LogCapture capture;
+    write(user, R"({"b": "secret-key)");
+    EXPECT_EQ(config::read(shipped, user, "Test").dump(), R"({"a":1,"b":{"c":2,"d":3}})");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.lines()[0].text.starts_with("Test: "));
+    EXPECT_EQ(capture.lines()[0].text.find("secret"), std::string::npos);
+
+    capture.clear();
+    write(shipped, "[1, 2]");
+    EXPECT_EQ(config::read(shipped, dir.path() / "absent.json", "Test").dump(), "{}");
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace lapline
