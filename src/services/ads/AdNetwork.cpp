@@ -205,6 +205,7 @@ void AdNetwork::load(Ad& ad, const AdRequest& request) {
                                        ? static_cast<const FormatSettings&>(settings_.interstitial)
                                        : settings_.rewarded;
     ad.status_ = AdStatus::Loading;
+    prefetchCreative(format.creative);
     const std::uint64_t generation = ++ad.loadGeneration_;
     // Both draws happen for every load, so one load's outcome never shifts another's.
     const float latency =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 
@@ -54,15 +55,10 @@ TextLabel& label(World& world, const char* name, SceneObject& parent, const Rect
     return l;
 }
 
-// The creative's picture, read once; nothing (and one warning) when it cannot be read.
-std::shared_ptr<const Sprite> creativeSprite(const std::string& creative) {
-    static std::map<std::string, std::shared_ptr<const Sprite>> loaded;
-    if (creative.empty())
-        return nullptr;
-    if (const auto found = loaded.find(creative); found != loaded.end())
-        return found->second;
-    std::shared_ptr<const Sprite>& sprite = loaded[creative];
-    std::ifstream in(folders::appData() / creative, std::ios::binary);
+// Reads and decodes a creative; runs on a worker thread.
+std::shared_ptr<const Sprite> decodeCreative(const std::filesystem::path& path,
+                                             const std::string& creative) {
+    std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     std::string error;
     auto image = image::decode(bytes, &error);
@@ -75,15 +71,38 @@ std::shared_ptr<const Sprite> creativeSprite(const std::string& creative) {
     texture->width = image->width;
     texture->height = image->height;
     texture->pixels = std::move(image->rgba);
-    auto s = std::make_shared<Sprite>();
-    s->rect = {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
-    s->texture = std::move(texture);
-    s->name = creative;
-    sprite = std::move(s);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->rect = {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+    sprite->texture = std::move(texture);
+    sprite->name = creative;
     return sprite;
 }
 
+// Creatives by name, each decoded once, on a worker thread, from the first time it is asked
+// for (a load), so showing an ad never waits for a decode.
+std::map<std::string, std::shared_future<std::shared_ptr<const Sprite>>>& creatives() {
+    static std::map<std::string, std::shared_future<std::shared_ptr<const Sprite>>> all;
+    return all;
+}
+
 }  // namespace
+
+void prefetchCreative(const std::string& creative) {
+    if (creative.empty() || creatives().contains(creative))
+        return;
+    creatives()[creative] =
+        std::async(std::launch::async, decodeCreative, folders::appData() / creative, creative)
+            .share();
+}
+
+std::shared_ptr<const Sprite> creativeSprite(const std::string& creative) {
+    if (creative.empty())
+        return nullptr;
+    prefetchCreative(creative);
+    return creatives()[creative].get();
+}
+
+namespace {}  // namespace
 
 FullScreenLayout FullScreenLayout::of(Vec2 screen) {
     const float side = std::round(0.09f * std::min(screen.x, screen.y));

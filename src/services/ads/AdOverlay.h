@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -9,12 +10,19 @@
 
 namespace lapline {
 class SceneObject;
+struct Sprite;
 class World;
 }  // namespace lapline
 
 namespace lapline::services::ads {
 
 class Ad;
+
+// A creative's picture (a file of the application data folder, "ads/banner.png"), decoded
+// once; nothing when it cannot be read. Prefetching starts the decode on a worker thread, as
+// a network fetches an ad's creative while the ad loads.
+void prefetchCreative(const std::string& creative);
+std::shared_ptr<const Sprite> creativeSprite(const std::string& creative);
 
 // Where the parts of a full-screen ad sit on a screen of that size, in pixels from the
 // bottom left. One place for both what is drawn and what a tap hits.
