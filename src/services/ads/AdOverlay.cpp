@@ -123,26 +123,26 @@ void AdOverlay::open(World& world, const Ad& ad, const std::string& creative, Ve
     root_ = &top;
 
     // Covers the game: its taps are the ad's.
-    auto& picture = child(world, "Creative", top, layout.screen).addComponent<Image>();
+    auto& picture = child(world, "TestAdCreative", top, layout.screen).addComponent<Image>();
     picture.blocksPointer = true;
     picture.sprite = creativeSprite(creative);
-    label(world, "Label", top, layout.label,
+    label(world, "TestAdLabel", top, layout.label,
           ad.format() == AdFormat::Rewarded ? "Test ad: rewarded video" : "Test ad: interstitial",
           static_cast<int>(layout.label.height / 2));
 
     const int glyph = static_cast<int>(layout.closeButton.height * 0.6f);
-    SceneObject& closeObject = child(world, "Close", top, layout.closeButton);
+    SceneObject& closeObject = child(world, "TestAdClose", top, layout.closeButton);
     closeObject.addComponent<Image>().color = Color{0, 0, 0, 0.6f};
     auto& button = closeObject.addComponent<Button>();
     button.interactable = false;
     button.onClick.addListener([] { adNetwork().clickClose(); });
-    label(world, "X", closeObject, {0, 0, layout.closeButton.width, layout.closeButton.height}, "X",
-          glyph);
+    label(world, "TestAdCloseMark", closeObject,
+          {0, 0, layout.closeButton.width, layout.closeButton.height}, "X", glyph);
     close_ = &closeObject;
-    countdown_ = &label(world, "Countdown", top, layout.closeButton, "", glyph).sceneObject();
+    countdown_ = &label(world, "TestAdCountdown", top, layout.closeButton, "", glyph).sceneObject();
 
     if (ad.format() == AdFormat::Rewarded) {
-        SceneObject& bar = child(world, "Progress", top, layout.progressBar);
+        SceneObject& bar = child(world, "TestAdProgress", top, layout.progressBar);
         bar.addComponent<Image>().color = Color{1, 0.8f, 0.1f, 1};
         progress_ = &bar;
     }
@@ -192,7 +192,7 @@ void BannerOverlay::show(World& world, AdSize size, AdPosition position, float d
     hide();
     const Rect at = placement(size, position, density, screenSize);
     SceneObject& top = canvasRoot(world, "TestBanner", kSortingOrder, screenSize);
-    SceneObject& picture = child(world, "Creative", top, at);
+    SceneObject& picture = child(world, "TestBannerCreative", top, at);
     auto& image = picture.addComponent<Image>();
     image.blocksPointer = true;
     image.sprite = creativeSprite(creative);

@@ -33,7 +33,8 @@ struct FullScreenLayout {
 
 // The scene objects of a full-screen test ad: its picture over the whole screen on the
 // topmost canvas, a "Test ad" label, the close button (a countdown until it is offered) and,
-// for a video, a progress bar. They survive scene loads while the ad is up.
+// for a video, a progress bar. They survive scene loads while the ad is up. Their names
+// ("TestAd", "TestAdClose", ...) are the game's no other object uses, so a script can tap them.
 class AdOverlay {
 public:
     static constexpr int kSortingOrder = 32000;

@@ -334,13 +334,13 @@ TEST_F(AdNetworkTest, TheOverlaysSitWhereTheLayoutPutsThemOnTheTopCanvas) {
     video->show();
     seconds(5.25f);
     const FullScreenLayout layout = FullScreenLayout::of(screen);
-    SceneObject* close = world.find("Close");
+    SceneObject* close = world.find("TestAdClose");
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(ui_layout::screenRect(*close, screen), layout.closeButton);
     EXPECT_EQ(
         ui_layout::hitTest(world, {layout.closeButton.x + 1, layout.closeButton.y + 1}, screen),
         close);
-    const Rect bar = ui_layout::screenRect(*world.find("Progress"), screen);
+    const Rect bar = ui_layout::screenRect(*world.find("TestAdProgress"), screen);
     EXPECT_NEAR(bar.width, 1920 * 0.5f, 1);
     EXPECT_EQ(world.find("TestAd")->getComponent<Canvas>()->sortingOrder, AdOverlay::kSortingOrder);
 }
