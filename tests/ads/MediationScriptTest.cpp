@@ -192,7 +192,7 @@ TEST_F(MediationScriptTest, ABannerCountsAsLoadedOnceItExistsEvenIfItFailed) {
     mediation->RequestBanner();
     EXPECT_EQ(first->status(), ads::AdStatus::Destroyed);
     EXPECT_EQ(network().calls().calls("BannerView.create").back().arguments["size"].dump(),
-              R"({"width":640,"height":90})");
+              R"({"width":1920,"height":90})");
 }
 
 TEST_F(MediationScriptTest, EmptyIdentifiersDisableBannerAndVideoButNotTheInterstitial) {

@@ -193,8 +193,8 @@ void BannerOverlay::show(World& world, AdSize size, AdPosition position, float d
     const Rect at = placement(size, position, density, screenSize);
     SceneObject& top = canvasRoot(world, "TestBanner", kSortingOrder, screenSize);
     SceneObject& picture = child(world, "TestBannerCreative", top, at);
+    // Taps on it reach the game: nobody advertises here, and the game's controls stay usable.
     auto& image = picture.addComponent<Image>();
-    image.blocksPointer = true;
     image.sprite = creativeSprite(creative);
     // The picture itself says it is a test ad.
     root_ = &top;

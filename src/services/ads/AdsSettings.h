@@ -42,9 +42,9 @@ struct AdsSettings {
     std::uint64_t seed = 1;  // of the network's own random source
     bool initializationCompletes = true;
     float initializationLatency = 0.5f;
-    // Device pixels per density-independent pixel; 0 takes the screen's shorter side as
-    // 360 of them, as on a phone.
-    float density = 0;
+    // Device pixels per density-independent pixel: 1 on a desktop screen; 0 takes the
+    // screen's shorter side as 360 of them, as on a phone.
+    float density = 1;
     std::string unknownAdUnitMessage = "Request Error: The ad unit ID is not known.";
     FormatSettings banner;
     FullScreenSettings interstitial;

@@ -318,6 +318,9 @@ TEST_F(AdNetworkTest, EveryCallIsRecordedWithItsArguments) {
 }
 
 TEST_F(AdNetworkTest, TheOverlaysSitWhereTheLayoutPutsThemOnTheTopCanvas) {
+    AdsSettings phone = exactSettings();
+    phone.density = 0;  // the screen's shorter side is 360 dp
+    resetAdNetwork(phone);
     const Vec2 screen{1920, 1080};
     auto video = RewardedAd::create(kRewardedId);
     auto banner = BannerView::create(kBannerId, {640, 90}, AdPosition::Bottom);
