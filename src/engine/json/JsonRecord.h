@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/files/BoundedJson.h"
+
 namespace lapline::json_record {
 
 // A record names its fields once, in declaration order, for every reader and writer:
@@ -133,15 +135,18 @@ void read(const nlohmann::json& object, T& into) {
 // one JSON object or a member has the wrong type.
 template <Record T>
 bool readOver(std::string_view text, T& into, std::string* error = nullptr) {
-    const auto document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        if (error)
-            *error = "the text is not JSON";
+    // Bounded like every outside JSON: the text may come from a download.
+    const JsonDocument document = parseBoundedJson(text, JsonLimits{});
+    if (!document.value) {
+        if (error) {
+            const bool syntax = document.summary.starts_with("is not valid JSON");
+            *error = syntax ? "the text is not JSON" : "the text " + document.summary;
+        }
         return false;
     }
     T record = into;
     try {
-        read(document, record);
+        read(*document.value, record);
     } catch (const JsonRecordError& e) {
         if (error)
             *error = e.what();

@@ -50,6 +50,7 @@ TEST(JsonRecord, FillsFieldsByNameKeepsDefaultsAndIgnoresOthers) {
 }
 
 TEST(JsonRecord, WrongTypesAndBrokenTextFailNamingTheMember) {
+    const std::string deep = std::string(40, '[') + std::string(40, ']');
     const struct {
         const char* text;
         const char* reason;
@@ -67,6 +68,8 @@ TEST(JsonRecord, WrongTypesAndBrokenTextFailNamingTheMember) {
         {R"({"title": "unfinished)", "the text is not JSON"},
         {"\x01\x02garbage", "the text is not JSON"},
         {"", "the text is not JSON"},
+        {R"({"weight": 1e400})", "the text holds a number out of range"},
+        {deep.c_str(), "the text nests arrays and objects more than 32 deep"},
     };
     for (const auto& c : cases) {
         std::string error;
