@@ -110,8 +110,9 @@ FullScreenLayout FullScreenLayout::of(Vec2 screen) {
     FullScreenLayout l;
     l.screen = {0, 0, screen.x, screen.y};
     l.closeButton = {screen.x - margin - side, screen.y - margin - side, side, side};
-    l.progressBar = {0, 0, screen.x, std::round(side / 4)};
-    l.label = {margin, screen.y - margin - side, 4 * side, side};
+    // Above the picture's bottom edge, the full width less the margins.
+    l.progressBar = {2 * margin, 2 * margin, screen.x - 4 * margin, std::round(side / 3)};
+    l.label = {margin, screen.y - margin - side, 9 * side, side};
     return l;
 }
 
@@ -142,6 +143,8 @@ void AdOverlay::open(World& world, const Ad& ad, const std::string& creative, Ve
     countdown_ = &label(world, "TestAdCountdown", top, layout.closeButton, "", glyph).sceneObject();
 
     if (ad.format() == AdFormat::Rewarded) {
+        child(world, "TestAdProgressTrack", top, layout.progressBar).addComponent<Image>().color =
+            Color{0, 0, 0, 0.6f};
         SceneObject& bar = child(world, "TestAdProgress", top, layout.progressBar);
         bar.addComponent<Image>().color = Color{1, 0.8f, 0.1f, 1};
         progress_ = &bar;
@@ -161,8 +164,8 @@ void AdOverlay::update(bool closeOffered, float closeIn, float progress) {
             std::to_string(static_cast<int>(std::ceil(std::max(0.0f, closeIn)))));
     }
     if (progress_ && progress >= 0) {
-        progress_->getComponent<RectTransform>()->sizeDelta.x =
-            std::round(screen_.x * std::clamp(progress, 0.0f, 1.0f));
+        progress_->getComponent<RectTransform>()->sizeDelta.x = std::round(
+            FullScreenLayout::of(screen_).progressBar.width * std::clamp(progress, 0.0f, 1.0f));
     }
 }
 

@@ -344,7 +344,8 @@ TEST_F(AdNetworkTest, TheOverlaysSitWhereTheLayoutPutsThemOnTheTopCanvas) {
         ui_layout::hitTest(world, {layout.closeButton.x + 1, layout.closeButton.y + 1}, screen),
         close);
     const Rect bar = ui_layout::screenRect(*world.find("TestAdProgress"), screen);
-    EXPECT_NEAR(bar.width, 1920 * 0.5f, 1);
+    EXPECT_NEAR(bar.width, layout.progressBar.width * 0.5f, 1);
+    EXPECT_EQ(bar.x, layout.progressBar.x);
     EXPECT_EQ(world.find("TestAd")->getComponent<Canvas>()->sortingOrder, AdOverlay::kSortingOrder);
 }
 
