@@ -102,7 +102,16 @@ std::shared_ptr<const Sprite> creativeSprite(const std::string& creative) {
     return creatives()[creative].get();
 }
 
-namespace {}  // namespace
+namespace {
+
+// Text of `size` at the game's own UI scale (a full-HD reference, width and height blended),
+// so its glyphs are the ones the game's labels already drew.
+int textSize(int size, Vec2 screen) {
+    return static_cast<int>(
+        std::lround(static_cast<float>(size) * std::sqrt(screen.x / 1920 * screen.y / 1080)));
+}
+
+}  // namespace
 
 FullScreenLayout FullScreenLayout::of(Vec2 screen) {
     const float side = std::round(0.09f * std::min(screen.x, screen.y));
@@ -129,9 +138,9 @@ void AdOverlay::open(World& world, const Ad& ad, const std::string& creative, Ve
     picture.sprite = creativeSprite(creative);
     label(world, "TestAdLabel", top, layout.label,
           ad.format() == AdFormat::Rewarded ? "Test ad: rewarded video" : "Test ad: interstitial",
-          static_cast<int>(layout.label.height / 2));
+          textSize(48, screenSize));
 
-    const int glyph = static_cast<int>(layout.closeButton.height * 0.6f);
+    const int glyph = textSize(56, screenSize);
     SceneObject& closeObject = child(world, "TestAdClose", top, layout.closeButton);
     closeObject.addComponent<Image>().color = Color{0, 0, 0, 0.6f};
     auto& button = closeObject.addComponent<Button>();
