@@ -6,9 +6,12 @@
 
 #include "app/Arguments.h"
 #include "app/DemoCommand.h"
+#include "app/GameWindow.h"
 #include "app/ManifestCommand.h"
+#include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/RaceCommand.h"
+#include "app/ShotCommand.h"
 #include "engine/core/Log.h"
 #include "engine/files/Folders.h"
 
@@ -39,10 +42,12 @@ void addCommands(CLI::App& app) {
     addManifestCommand(app, g_exitCode);
     addPrefsCommand(app, g_exitCode);
     addRaceCommand(app, g_exitCode);
+    addShotCommand(app, g_exitCode);
+    addPlayCommand(app, g_exitCode);
 
     app.callback([&app] {
         if (app.get_subcommands().empty())
-            g_exitCode = runDemo();
+            g_exitCode = runWindow({});
     });
 }
 
