@@ -1,4 +1,4 @@
-// links: lapline_scenes lapline_ads lapline_services_ads
+// links: lapline_scenes lapline_ads lapline_services_ads lapline_engine_render lapline_engine_ui
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +16,9 @@
 #include "engine/files/Folders.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiDrawing.h"
 #include "race/Communicator.h"
 #include "scenes/AdsObject.h"
 #include "scenes/LevelScene.h"
@@ -102,6 +105,18 @@ void ShowAndCloseInterstitial(benchmark::State& state) {
     Communicator::DestroyInstance();
     World world;
     world.addSystem<Input>();
+    // Drawn off-screen at full HD, as a window would be, when GL is there.
+    RenderSystem* renderer = nullptr;
+    if (state.range(0) != 0) {
+        std::string error;
+        auto context = OffscreenContext::create({1920, 1080}, &error);
+        if (!context) {
+            state.SkipWithError(("no off-screen GL: " + error).c_str());
+            return;
+        }
+        renderer = &world.addSystem<RenderSystem>(std::move(context));
+        addUiLayer(*renderer);
+    }
     registerScenes(world, loadShippedLevels(), RaceSetup{});
     world.loadSceneNow(2);
     buildAdsObject(world).setActive(true);
@@ -116,9 +131,15 @@ void ShowAndCloseInterstitial(benchmark::State& state) {
         next += std::chrono::microseconds(16667);
         const auto start = Clock::now();
         world.runFrame(kFrame);
+        if (renderer)
+            renderer->finish();
         return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     };
-    double worstAdFrame = 0, worstOtherFrame = 0;
+    // The first show of a run also pays what is made once (the picture's upload, the
+    // glyphs of the ad's text sizes when drawn); it is reported on its own.
+    double firstShow = 0, worstLaterShow = 0;
+    std::vector<double> others;
+    bool first = true;
     for (auto _ : state) {
         for (int i = 0; i < 1200 && !mediation->InterstitialLoaded(); ++i)
             timedFrame();
@@ -127,23 +148,33 @@ void ShowAndCloseInterstitial(benchmark::State& state) {
             break;
         }
         for (int i = 0; i < 30; ++i)
-            worstOtherFrame = std::max(worstOtherFrame, timedFrame());
+            others.push_back(timedFrame());
         AdsManager::instance->ShowInterstitial();
-        worstAdFrame = std::max(worstAdFrame, timedFrame());  // the ad opens
-        for (int i = 0; i < 200; ++i)                         // past the close button's countdown
-            worstOtherFrame = std::max(worstOtherFrame, timedFrame());
+        const double open = timedFrame();
+        for (int i = 0; i < 200; ++i)  // past the close button's countdown
+            others.push_back(timedFrame());
         ads::adNetwork().clickClose();
-        worstAdFrame = std::max(worstAdFrame, timedFrame());  // the ad closes
+        const double close = timedFrame();
         for (int i = 0; i < 30; ++i)
-            worstOtherFrame = std::max(worstOtherFrame, timedFrame());
+            others.push_back(timedFrame());
+        (first ? firstShow : worstLaterShow) =
+            std::max({first ? firstShow : worstLaterShow, open, close});
+        first = false;
     }
-    state.counters["worst_open_close_frame_us"] = worstAdFrame;
-    state.counters["worst_other_frame_us"] = worstOtherFrame;
-    state.counters["budget_us"] = 1e6 / 60;
+    std::sort(others.begin(), others.end());
+    state.counters["first_show_frame_us"] = firstShow;
+    state.counters["worst_later_open_close_frame_us"] = worstLaterShow;
+    state.counters["median_other_frame_us"] = others.empty() ? 0 : others[others.size() / 2];
+    state.counters["worst_other_frame_us"] = others.empty() ? 0 : others.back();
     device::setHeadless(true);
     Communicator::DestroyInstance();
 }
-BENCHMARK(ShowAndCloseInterstitial)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowAndCloseInterstitial)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("drawn")
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lapline

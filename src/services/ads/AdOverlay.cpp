@@ -138,7 +138,8 @@ void AdOverlay::open(World& world, const Ad& ad, const std::string& creative, Ve
     picture.sprite = creativeSprite(creative);
     label(world, "TestAdLabel", top, layout.label,
           ad.format() == AdFormat::Rewarded ? "Test ad: rewarded video" : "Test ad: interstitial",
-          textSize(48, screenSize));
+          textSize(48, screenSize))
+        .alignment = TextAlignment::MiddleLeft;
 
     const int glyph = textSize(56, screenSize);
     SceneObject& closeObject = child(world, "TestAdClose", top, layout.closeButton);
@@ -179,8 +180,9 @@ void AdOverlay::update(bool closeOffered, float closeIn, float progress) {
 }
 
 void AdOverlay::close() {
+    // At once: an ad closes at the start of a frame, and that frame is drawn without it.
     if (root_)
-        root_->world().destroy(*root_);
+        root_->world().destroyImmediate(*root_);
     root_ = close_ = countdown_ = progress_ = nullptr;
 }
 
