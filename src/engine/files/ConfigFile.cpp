@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/BoundedJson.h"
-#include "engine/files/Folders.h"
 
 namespace lapline::config {
 
@@ -30,11 +29,6 @@ std::optional<nlohmann::json> readObject(const std::filesystem::path& path, std:
 }
 
 }  // namespace
-
-nlohmann::json read(std::string_view fileName, std::string_view what) {
-    return read(folders::appData() / "config" / fileName,
-                folders::persistentData() / "config" / fileName, what);
-}
 
 nlohmann::json read(const std::filesystem::path& shipped,
                     const std::optional<std::filesystem::path>& user, std::string_view what) {
