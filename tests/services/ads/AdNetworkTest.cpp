@@ -60,7 +60,17 @@ protected:
     void onFrame() override { sawKey = sawKey || Input::of(world())->key("up"); }
 };
 
-using AdNetworkTest = AdsFixture;
+class AdNetworkTest : public AdsFixture {
+protected:
+    // An interstitial whose events go to `events`, loaded a second later.
+    std::shared_ptr<InterstitialAd> loadedInterstitial(Events& events) {
+        auto ad = InterstitialAd::create(kInterstitialId);
+        listen(*ad, events, world);
+        ad->loadAd(AdRequest::Builder().build());
+        seconds(1);
+        return ad;
+    }
+};
 
 TEST_F(AdNetworkTest, LoadsReportAtTheStartOfAFrameAfterTheirLatencyNeverInsideTheCall) {
     Events events;
@@ -137,10 +147,7 @@ TEST_F(AdNetworkTest, AnInterstitialPausesTheGameUnderneathUntilItIsClosed) {
     auto& keys = world.createObject("Keys").addComponent<KeyWatch>();
     world.setTimeScale(0.5f);
     Events events;
-    auto ad = InterstitialAd::create(kInterstitialId);
-    listen(*ad, events, world);
-    ad->loadAd(AdRequest::Builder().build());
-    seconds(1);
+    auto ad = loadedInterstitial(events);
     input->press("up");
     ad->show();
     EXPECT_FALSE(ad->isLoaded());  // a shown ad is no longer loaded
@@ -172,10 +179,7 @@ TEST_F(AdNetworkTest, AnInterstitialPausesTheGameUnderneathUntilItIsClosed) {
 
 TEST_F(AdNetworkTest, HeadlessAFullScreenAdClosesItselfAfterItsTime) {
     Events events;
-    auto ad = InterstitialAd::create(kInterstitialId);
-    listen(*ad, events, world);
-    ad->loadAd(AdRequest::Builder().build());
-    seconds(1);
+    auto ad = loadedInterstitial(events);
     ad->show();
     seconds(4);
     EXPECT_NE(network().fullScreenAd(), nullptr);
@@ -186,10 +190,7 @@ TEST_F(AdNetworkTest, HeadlessAFullScreenAdClosesItselfAfterItsTime) {
 
 TEST_F(AdNetworkTest, ATapOnTheCloseCornerClosesTheAdAndOtherTapsGoToItsPicture) {
     Events events;
-    auto ad = InterstitialAd::create(kInterstitialId);
-    listen(*ad, events, world);
-    ad->loadAd(AdRequest::Builder().build());
-    seconds(1);
+    auto ad = loadedInterstitial(events);
     ad->show();
     seconds(2.25f);
     input->touch(0, {100, 100});
