@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "frontend/AdRewardManager.h"
 #include "services/ads/MobileAds.h"
 
 namespace lapline {
@@ -15,7 +16,6 @@ namespace lapline {
 namespace ads = services::ads;
 
 std::string MediationScript::outputMessage;
-std::function<void(bool)> MediationScript::rewardManager;
 
 namespace {
 
@@ -300,8 +300,9 @@ void MediationScript::CallBackRewardedVideo(const Ad&, const ads::Reward& args) 
 
 void MediationScript::HandleRewardedAdClosed(const Ad&, const EventArgs&) {
     log::info("HandleRewardedAdClosed event received");
-    if (rewardManager)
-        rewardManager(earnedReward);
+    // No registered reward manager: nothing was pending, nothing to pay or cancel.
+    if (AdRewardManager::RM)
+        AdRewardManager::RM->RewardMananger(earnedReward);
     earnedReward = false;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,10 +43,6 @@ public:
 
     static const std::string& OutputMessage() { return outputMessage; }
     static void OutputMessage(std::string value) { outputMessage = std::move(value); }
-
-    // Where a closed rewarded ad's outcome goes: the reward manager. Empty means none is
-    // registered, and the outcome is dropped.
-    static std::function<void(bool)> rewardManager;
 
     void Consent(bool value);
     void RestrictAge(bool value);

@@ -12,7 +12,11 @@ class World;
 // hooks to the facade's instance.
 SceneObject& buildAdsObject(World& world);
 
-// The race's (and the menus') way to the facade: each call asks for `AdsManager::instance`
+// The cross-promotion manager's components on the start scene's consent-gated object, and
+// the ads object it activates once the identifiers are stored.
+void addCrossPromotionAndAds(World& world, SceneObject& quillManager);
+
+// The race's and the menus' way to the facade: each call asks for `AdsManager::instance`
 // again and skips its ad while there is none.
 void connectAdPlacements();
 

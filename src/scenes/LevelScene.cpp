@@ -7,8 +7,6 @@
 #include <set>
 #include <string>
 
-#include "ads/LevelScreenAds.h"
-#include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -31,6 +29,7 @@
 #include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
 #include "scenes/CarIdentity.h"
+#include "scenes/FrontEndScenes.h"
 #include "scenes/GameAudio.h"
 #include "scenes/RaceHud.h"
 #include "scenes/RaceVisuals.h"
@@ -311,7 +310,6 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     menu.mainmenu = &button(w, "MainMenuButton", em);
     menu.restart = &button(w, "RestartButton", em);
     bind(button(w, "NextLevelButton", em), gm, &GameManager::NextLevelPressed);
-    endMenu.addComponent<LevelScreenAds>();  // an interstitial when the race is over
     endMenu.setActive(false);
 
     // Pause panel: its own component binds its buttons when it is first shown.
@@ -360,15 +358,7 @@ void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup
 
 void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup,
                     std::shared_ptr<const RaceCars> cars) {
-    world.scenes().add(0, "Start", [](World& w) {
-        make(w, "Start");
-        buildMusicObject(w);
-        // The managers that live for the whole process start here.
-        make(w, "AnalyticsManager")
-            .addComponent<TovarnSDKSlim::AnalyticsManager>()
-            .DontDestroyLoad = true;
-    });
-    world.scenes().add(1, "MainMenu", [](World& w) { make(w, "MainMenu"); });
+    registerFrontEndScenes(world, levels, cars);
     for (const auto& [number, data] : levels) {
         auto level = std::make_shared<const LevelData>(data);
         world.scenes().add(

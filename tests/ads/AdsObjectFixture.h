@@ -7,6 +7,9 @@
 #include "ads/MediationScript.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/TextLabel.h"
+#include "frontend/AdRewardManager.h"
+#include "frontend/FreeCoins.h"
 #include "services/ads/AdsFixture.h"
 
 namespace lapline::test {
@@ -14,12 +17,12 @@ namespace lapline::test {
 namespace ads = services::ads;
 
 // The ads object of a scene (facade beside the mediation component), with the ad-unit
-// identifiers stored as the cross-promotion start-up leaves them, and the reward manager's
-// calls recorded.
+// identifiers stored as the cross-promotion start-up leaves them, the reward manager and a
+// free-coins panel that pays 500 coins for a video watched to its end.
 class AdsObjectFixture : public ads::test::AdsFixture {
 public:
     LogCapture logs;
-    std::vector<bool> rewards;
+    FreeCoins* panel = nullptr;
     SceneObject* adsObject = nullptr;
     MediationScript* mediation = nullptr;
     AdsManager* facade = nullptr;
@@ -30,12 +33,21 @@ public:
         prefs::setString("AndriodBanner", ads::test::kBannerId);
         prefs::setString("AndriodInterstitial", ads::test::kInterstitialId);
         prefs::setString("AndroidRewarded", ads::test::kRewardedId);
-        MediationScript::rewardManager = [this](bool earned) { rewards.push_back(earned); };
+        world.createObject("AdRewardManager").addComponent<AdRewardManager>();
+        SceneObject& p = world.createObject("FreeCoinsPanel");
+        panel = &p.addComponent<FreeCoins>();
+        panel->coins = &world.createObject("Coins").addComponent<TextLabel>();
     }
-    void TearDown() override {
-        MediationScript::rewardManager = nullptr;
-        AdsFixture::TearDown();
+
+    // What the panel's watch button does, straight to the mediation component.
+    void watchVideo() {
+        panel->sceneObject().setActive(true);
+        AdRewardManager::RM->rewardType = AdRewardManager::RewardType::FreeCoins;
+        AdRewardManager::RM->freeCoins = panel;
+        mediation->ShowRewardedAd();
     }
+    int coins() const { return prefs::getInt("scores", 0); }
+    bool panelOpen() const { return panel->sceneObject().activeSelf(); }
 
     // Activated as the cross-promotion start-up does.
     void activateAdsObject() {

@@ -122,19 +122,27 @@ TEST_F(MediationScriptTest, TheRequestIsBuiltInItsOrderWithTheTestDevicesFromSet
 TEST_F(MediationScriptTest, TheRewardManagerHearsTrueOnlyWhenTheRewardCameBeforeTheClose) {
     activateAdsObject();
     untilLoaded();
-    mediation->ShowRewardedAd();
+    watchVideo();
     seconds(12.25f);  // watched to the end: closes itself
-    ASSERT_EQ(rewards, std::vector<bool>{true});
+    EXPECT_EQ(coins(), 500);
+    EXPECT_FALSE(panelOpen());
     EXPECT_FALSE(mediation->earnedReward);
+    EXPECT_EQ(AdRewardManager::RM->rewardType, AdRewardManager::RewardType::None);
     EXPECT_TRUE(logs.contains("HandleRewardedAdRewarded event received for 10 coins"));
 
     seconds(6);  // the next check loaded a fresh video
-    mediation->ShowRewardedAd();
+    watchVideo();
     seconds(2);
     ASSERT_TRUE(network().clickClose());
     seconds(0.25f);
-    EXPECT_EQ(rewards, (std::vector<bool>{true, false}));
+    EXPECT_EQ(coins(), 500);  // closed early: nothing paid, the panel closed all the same
+    EXPECT_FALSE(panelOpen());
     EXPECT_FALSE(mediation->earnedReward);
+
+    seconds(6);  // a video whose close comes with nothing pending pays nothing either
+    mediation->ShowRewardedAd();
+    seconds(12.25f);
+    EXPECT_EQ(coins(), 500);
 }
 
 TEST_F(MediationScriptTest, FreeModeShowsTheVideoWhenLoadedElseTheInterstitial) {

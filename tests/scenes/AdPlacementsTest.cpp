@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
+#include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "race/Communicator.h"
@@ -30,7 +31,10 @@ protected:
         prefs::setString("AndriodInterstitial", ads::test::kInterstitialId);
         prefs::setString("AndroidRewarded", ads::test::kRewardedId);
         registerScenes(world, loadShippedLevels(), RaceSetup{});
-        world.loadSceneNow(0);
+        SceneObject& analytics = world.createObject("AnalyticsManager");
+        analytics.setActive(false);  // so it is told to survive scene loads before it starts
+        analytics.addComponent<TovarnSDKSlim::AnalyticsManager>().DontDestroyLoad = true;
+        analytics.setActive(true);
         buildAdsObject(world).setActive(true);
         seconds(7);  // initialised, checked, loaded
     }
@@ -57,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(AdPlacementsTest, TheRaceShowsInterstitialsAtSetUpPauseRestartAndItsEndScreenOnly) {
+TEST_F(AdPlacementsTest, TheRaceShowsInterstitialsAtSetUpPauseAndRestartOnly) {
     world.loadScene(1);
     seconds(1);
     ASSERT_TRUE(AdsManager::instance);  // the ads object survived the scene load
@@ -95,16 +99,15 @@ TEST_F(AdPlacementsTest, TheRaceShowsInterstitialsAtSetUpPauseRestartAndItsEndSc
 
     untilReloaded();
     Communicator::GetInstance()->gameState = 3;  // the player crossed the line: the end menu
-    seconds(0.25f);
-    EXPECT_EQ(shown(), 4u);
     seconds(6);
+    EXPECT_EQ(shown(), 3u);
 
     untilReloaded();
     gameManager().NextLevelPressed();
     seconds(0.5f);
     gameManager().MainMenuPressed();
     seconds(0.5f);
-    EXPECT_EQ(shown(), 5u);  // the next level's set-up; leaving for the menu shows none
+    EXPECT_EQ(shown(), 4u);  // the next level's set-up; leaving for the menu shows none
     EXPECT_EQ(world.activeSceneIndex(), 1);
 }
 
