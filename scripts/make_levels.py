@@ -5,7 +5,9 @@ Each circuit is a closed outline of control points (x, z) driven in list order, 
 into a centripetal Catmull-Rom curve. The first two points must lie on the start straight:
 the finish line sits on the first point, facing the second. The script derives the road
 mesh, both fences, the dead zone under the track, the waypoints (node 0 after the line,
-the final node just before it), the finish trigger and a 12-car grid behind the line.
+the final node just before it), the finish trigger, a grid behind the line with one slot
+per car (the player's slot last) and the opponents, each driving the car model of
+content/cars/ its circuit names.
 """
 import json
 import math
@@ -22,14 +24,16 @@ GRID_FIRST_ROW = 12.0
 GRID_ROW_GAP = 10.0
 GRID_LATERAL = 6.0
 
-OPPONENTS = [{"name": "Opponent%d" % k, "tag": "AI%d" % k} for k in range(1, 12)]
+MAX_CARS = 11          # every place has its ordinal, "1st" ... "11th"
 
 CIRCUITS = [
     {
         "file": "level1.json",
         "name": "Oval",
         "numberOfLaps": 3,
-        "numberOFCarsend": 12,
+        # Opponents' car models, the slower ones first.
+        "cars": ["rival_hatch_teal", "rival_sedan_grey", "rival_van_yellow", "rival_pickup_red",
+                 "rival_coupe_green"],
         "points": [(0, 0), (0, 120)]
         + [(120 + 120 * math.cos(math.pi - a * math.pi / 8), 240 + 120 * math.sin(a * math.pi / 8))
            for a in range(0, 9)]
@@ -42,7 +46,8 @@ CIRCUITS = [
         "file": "level2.json",
         "name": "Kidney",
         "numberOfLaps": 3,
-        "numberOFCarsend": 12,
+        "cars": ["rival_sedan_grey", "rival_van_yellow", "rival_pickup_red", "rival_coupe_green",
+                 "rival_hatch_pink", "rival_sedan_maroon", "rival_racer_white"],
         # A bean: the far side bends back inward between two long sweeps.
         "points": [(0, 0), (0, 150), (50, 300), (190, 380), (350, 350), (430, 220),
                    (410, 80), (375, -20), (390, -140), (330, -270), (180, -330),
@@ -52,7 +57,9 @@ CIRCUITS = [
         "file": "level3.json",
         "name": "Chicane Ring",
         "numberOfLaps": 3,
-        "numberOFCarsend": 12,
+        "cars": ["rival_pickup_red", "rival_coupe_green", "rival_hatch_pink", "rival_sedan_maroon",
+                 "rival_racer_white", "rival_coupe_navy", "rival_pickup_black", "rival_racer_lime",
+                 "rival_van_blue"],
         # A long loop with a chicane down the far side.
         "points": [(0, 0), (0, 200), (0, 380), (60, 500), (200, 550), (340, 510),
                    (400, 390), (400, 260), (370, 140), (350, 40), (360, -80), (330, -220),
@@ -192,8 +199,10 @@ def build(circuit):
     finish = {"center": [r2(p0[0]), 2.0, r2(p0[1])], "size": [r2(2 * half), 4.0, 2.0],
               "yaw": r2(yaw_of(d0))}
 
+    cars = len(circuit["cars"]) + 1
+    assert cars <= MAX_CARS, circuit["name"]
     grid = []
-    for slot in range(12):
+    for slot in range(cars):
         row, column = divmod(slot, 2)
         s = -GRID_FIRST_ROW - GRID_ROW_GAP * row - (GRID_ROW_GAP / 2) * column
         p, d = at(line, total, s)
@@ -206,7 +215,7 @@ def build(circuit):
     level = {
         "name": circuit["name"],
         "numberOfLaps": circuit["numberOfLaps"],
-        "numberOFCarsend": circuit["numberOFCarsend"],
+        "numberOFCarsend": cars,
         "ground": [{"name": "Road", "vertices": verts, "triangles": tris}],
         "fences": [
             {"name": "FenceLeft", "points": fence(-1), "height": FENCE_HEIGHT, "closed": True},
@@ -216,11 +225,12 @@ def build(circuit):
         "waypoints": nodes,
         "finishLine": finish,
         "spawnGrid": grid,
-        "opponents": OPPONENTS,
+        "opponents": [{"name": "Opponent%d" % k, "tag": "AI%d" % k, "car": car}
+                      for k, car in enumerate(circuit["cars"], start=1)],
     }
     gaps = [math.dist(nodes[k], nodes[k + 1]) for k in range(len(nodes) - 1)]
-    print("%-14s length %6.0f m, min radius %5.0f m, %d nodes, max gap %.1f m" % (
-        circuit["name"], total, min_radius(line), len(nodes), max(gaps)), file=sys.stderr)
+    print("%-14s length %6.0f m, min radius %5.0f m, %d nodes, max gap %.1f m, %d cars" % (
+        circuit["name"], total, min_radius(line), len(nodes), max(gaps), cars), file=sys.stderr)
     return level
 
 

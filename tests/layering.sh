@@ -7,12 +7,14 @@ allowed() {  # layer -> the layers its files may include (itself included)
     case "$1" in
         engine/math) echo "engine/math" ;;
         engine/core) echo "engine/math engine/core" ;;
-        engine/ui) echo "engine/math engine/core engine/files engine/json engine/render engine/ui" ;;
+        engine/ui) echo "engine/math engine/core engine/files engine/json engine/render engine/input engine/ui" ;;
         # Cars are rigid bodies driven by the player's input.
         engine/vehicle) echo "engine/math engine/core engine/files engine/json engine/physics engine/input engine/render engine/vehicle" ;;
         engine/physics) echo "engine/math engine/core engine/files engine/json engine/render engine/physics" ;;
         engine/*) echo "engine/math engine/core engine/files engine/json engine/$2" ;;
         services) echo "engine services" ;;
+        # Store links report through the analytics manager, itself built on the toolkit.
+        sdk/utils) echo "engine services sdk analytics" ;;
         sdk) echo "engine services sdk" ;;
         race|frontend|ads|crosspromo|analytics) echo "engine services sdk analytics ads race frontend crosspromo" ;;
         scenes) echo "engine services sdk race frontend ads crosspromo analytics scenes" ;;
@@ -30,6 +32,8 @@ while IFS= read -r file; do
     if [ "$top" = engine ]; then
         sub="$(echo "$rel" | cut -d/ -f2)"
         layer="engine/$sub"
+    elif [ "${rel#sdk/utils/}" != "$rel" ]; then
+        layer="sdk/utils"
     fi
     ok="$(allowed "$layer" "$sub")"
     while IFS= read -r inc; do

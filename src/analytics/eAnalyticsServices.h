@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/TypeRegistry.h"
+
 namespace TovarnSDKSlim {
 
 // Which analytics services the manager uses; a flag set. Values 1 and 2 are not used.
@@ -30,5 +32,11 @@ constexpr eAnalyticsServices operator~(eAnalyticsServices a) {
 constexpr bool HasFlag(eAnalyticsServices set, eAnalyticsServices flag) {
     return (set & flag) == flag;
 }
+
+inline const auto& eAnalyticsServicesType =
+    lapline::TypeRegistry::shared()
+        .add<eAnalyticsServices>(lapline::modules::Toolkit)
+        .enumMembers({"GoogleAnalytics", "Firebase", "GameAnalytics", "Facebook", "AppsFlyer",
+                      "EnableAds", "ALL"});
 
 }  // namespace TovarnSDKSlim

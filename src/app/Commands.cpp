@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/DemoCommand.h"
+#include "app/ManifestCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/RaceCommand.h"
 #include "engine/core/Log.h"
@@ -33,6 +34,7 @@ void addCommands(CLI::App& app) {
 
     auto* demo = app.add_subcommand("demo", "Run a short headless demo of the engine");
     demo->callback([] { g_exitCode = runDemo(); });
+    addManifestCommand(app, g_exitCode);
     addPrefsCommand(app, g_exitCode);
     addRaceCommand(app, g_exitCode);
 

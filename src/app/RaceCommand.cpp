@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/prefs/SettingsStore.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/LevelData.h"
 
@@ -40,6 +42,22 @@ int runRace(const RaceArgs& args) {
     for (auto& [number, data] : loadShippedLevels())
         levels.try_emplace(number, std::move(data));
     const LevelData& level = levels.at(args.level);
+    std::shared_ptr<const RaceCars> models;
+    try {
+        models = std::make_shared<const RaceCars>(loadRaceCars());
+    } catch (const CarDataError& e) {
+        std::fprintf(stderr, "lapline race: %s\n", e.what());
+        return 1;
+    }
+    for (size_t k = 0; k < level.opponents.size(); ++k) {
+        if (!models->catalog.contains(level.opponents[k].car)) {
+            std::fprintf(
+                stderr,
+                "lapline race: level file %s: opponents[%zu].car \"%s\" has no file in %s\n",
+                level.file.c_str(), k, level.opponents[k].car.c_str(), carsFolder().c_str());
+            return 1;
+        }
+    }
     if (args.cars && (*args.cars < 2 || *args.cars > level.maxCars())) {
         return fail("--cars " + std::to_string(*args.cars) + ": level " +
                     std::to_string(args.level) + " has room for 2 to " +
@@ -52,6 +70,7 @@ int runRace(const RaceArgs& args) {
     options.setup.laps = args.laps;
     options.setup.cars = args.cars;
     options.seed = args.seed;
+    options.cars = models;
     options.report = [](const RaceLabels& l) {
         std::printf("t=%4.0fs  position %-8s laps %-6s time %s\n", l.levelTime, l.position.c_str(),
                     l.laps.c_str(), l.time.c_str());
@@ -80,6 +99,15 @@ int runRace(const RaceArgs& args) {
         for (const auto& tag : outcome.notFinished)
             std::printf(" %s", tag.c_str());
         std::printf("\n");
+    }
+    // The race saved as it went; whatever is still pending is the result that did not reach
+    // the disk.
+    SettingsStore& store = SettingsStore::shared();
+    if (!store.save()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "lapline race: the result was not saved: %s\n",
+                     store.problem().c_str());
+        return 1;
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "race/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/Log.h"
@@ -143,7 +145,9 @@ void GameManager::texttopoint() {
 
 void GameManager::addCoins(std::int32_t coins) {
     poinTs = prefs::getInt("scores", 0);
-    poinTs = poinTs + coins;
+    // The balance is an int32 key: it stops at the top of the range instead of wrapping.
+    poinTs = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{poinTs} + coins, INT32_MIN, INT32_MAX));
     prefs::setInt("scores", poinTs);
 }
 

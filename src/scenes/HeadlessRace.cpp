@@ -23,26 +23,16 @@ std::string text(World& w, const char* name) {
     return label ? label->text() : std::string();
 }
 
-// Restores the stored "SelectedCar" when the race is over.
+// The chosen car races without becoming the player's selection: the stored "SelectedCar" is
+// never written, so no save of the race (nor a killed race) changes it.
 class SelectedCarOverride {
 public:
-    explicit SelectedCarOverride(int car)
-        : had_(prefs::hasKey("SelectedCar")), previous_(prefs::getInt("SelectedCar", 0)) {
-        prefs::setInt("SelectedCar", car);
+    explicit SelectedCarOverride(int car) {
+        SettingsStore::shared().setTransient("SelectedCar", std::int32_t{car});
     }
-    ~SelectedCarOverride() {
-        if (had_)
-            prefs::setInt("SelectedCar", previous_);
-        else
-            prefs::deleteKey("SelectedCar");
-        prefs::save();
-    }
+    ~SelectedCarOverride() { SettingsStore::shared().clearTransient("SelectedCar"); }
     SelectedCarOverride(const SelectedCarOverride&) = delete;
     SelectedCarOverride& operator=(const SelectedCarOverride&) = delete;
-
-private:
-    bool had_;
-    std::int32_t previous_;
 };
 
 }  // namespace
@@ -56,7 +46,8 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
     auto& input = world.addSystem<Input>();
     input.setSource(std::make_shared<Autopilot>(world, prefs::getInt("ControlSettings", 0)));
     scene_physics::ensurePhysics(world);
-    registerScenes(world, levels, options.setup);
+    registerScenes(world, levels, options.setup,
+                   options.cars ? options.cars : std::make_shared<const RaceCars>(loadRaceCars()));
     world.loadSceneNow(0);  // as at launch: the process-wide managers come from the start scene
     world.loadSceneNow(options.level + 1);
 

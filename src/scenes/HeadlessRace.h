@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct HeadlessRaceOptions {
     int level = 1;  // the level raced; it must be in the set
     int car = 0;    // garage slot
     RaceSetup setup;
+    std::shared_ptr<const RaceCars> cars;  // the shipped cars unless given
     std::uint64_t seed = 1;
     float frameTime = 1.0f / 60.0f;
     // Once the player has finished, the others get this long to finish too.
@@ -44,7 +46,7 @@ struct HeadlessRaceOptions {
 
 // One whole race of a level scene without a window, the player's car driven by the
 // autopilot through the player's input. The settings store is used as in a real race;
-// the stored "SelectedCar" is set to the chosen car for the race and put back after.
+// the chosen car races in place of the stored "SelectedCar", which the race leaves as it was.
 RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& options);
 
 }  // namespace lapline

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Quote.h"
+#include "engine/files/BoundedJson.h"
 #include "engine/files/Folders.h"
 
 namespace lapline {
@@ -17,6 +19,8 @@ namespace {
 using nlohmann::json;
 
 constexpr size_t kMaxVertices = 1u << 20;
+// A shipped level holds about 10,000 values.
+constexpr JsonLimits kLevelJsonLimits{kMaxLevelFileBytes, 32, 1u << 20, 4096};
 
 // Reads members of one JSON object and names what is wrong in terms of the file's fields.
 class Reader {
@@ -47,7 +51,10 @@ public:
                          std::int32_t max) const {
         if (!v.is_number_integer())
             fail(what + " must be a whole number");
-        const auto i = v.get<std::int64_t>();
+        // Past the signed range an unsigned number would wrap.
+        const auto i = v.is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                                    v.get<std::uint64_t>(), INT64_MAX))
+                                              : v.get<std::int64_t>();
         if (i < min || i > max)
             fail(what + " must be between " + std::to_string(min) + " and " + std::to_string(max));
         return static_cast<std::int32_t>(i);
@@ -66,8 +73,12 @@ public:
     }
 
     const json& array(const json& v, const std::string& what, size_t minSize) const {
-        if (!v.is_array() || v.size() < minSize || v.size() > kMaxVertices)
+        if (!v.is_array() || v.size() < minSize)
             fail(what + " must be an array of at least " + std::to_string(minSize) + " entries");
+        if (v.size() > kMaxVertices) {
+            fail(what + " has " + std::to_string(v.size()) + " entries, more than the " +
+                 std::to_string(kMaxVertices) + " allowed");
+        }
         return v;
     }
 
@@ -108,16 +119,10 @@ int LevelData::maxCars() const {
 
 LevelData parseLevel(const std::string& text, const std::filesystem::path& file) {
     const Reader r(file);
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // nlohmann's text reads "[json.exception.parse_error.101] parse error at line ...".
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos)
-            what = what.substr(p + 2);
-        r.fail("not valid JSON: " + what);
-    }
+    const JsonDocument parsed = parseBoundedJson(text, kLevelJsonLimits);
+    if (!parsed.value)
+        r.fail(parsed.error);
+    const json& doc = *parsed.value;
     r.object(doc, "the file");
 
     LevelData level;
@@ -198,13 +203,14 @@ LevelData parseLevel(const std::string& text, const std::filesystem::path& file)
             LevelData::Opponent opponent;
             opponent.name = r.text(r.member(o, "name", where + ": "), where + ".name");
             opponent.tag = r.text(r.member(o, "tag", where + ": "), where + ".tag");
+            opponent.car = r.text(r.member(o, "car", where + ": "), where + ".car");
             if (auto speed = o.find("topSpeedKmh"); speed != o.end()) {
                 opponent.topSpeedKmh = r.number(*speed, where + ".topSpeedKmh");
                 if (!(*opponent.topSpeedKmh >= 20 && *opponent.topSpeedKmh <= 400))
                     r.fail(where + ".topSpeedKmh must be between 20 and 400");
             }
             if (!tags.insert(opponent.tag).second)
-                r.fail(where + ".tag \"" + opponent.tag + "\" is not distinct");
+                r.fail(where + ".tag " + quote(opponent.tag) + " is not distinct");
             level.opponents.push_back(std::move(opponent));
         }
         if (level.opponents.size() > kMaxCars - 1)

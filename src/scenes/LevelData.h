@@ -39,6 +39,7 @@ struct LevelData {
     struct Opponent {
         std::string name;
         std::string tag;
+        std::string car;                   // id of its car model in content/cars/
         std::optional<float> topSpeedKmh;  // the car's own unless given
     };
 
@@ -68,7 +69,7 @@ public:
 };
 
 constexpr std::uintmax_t kMaxLevelFileBytes = 16u << 20;
-constexpr int kMaxCars = 12;
+constexpr int kMaxCars = 11;  // every place has its ordinal text
 
 // Reads and checks a level file; throws LevelError.
 LevelData loadLevelFile(const std::filesystem::path& file);

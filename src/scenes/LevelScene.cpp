@@ -6,8 +6,10 @@
 #include <string>
 
 #include "analytics/TovarnSDKSlimAnalyticsManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MainCamera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -23,6 +25,9 @@
 #include "race/SpeedMeter.h"
 #include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
+#include "scenes/CarIdentity.h"
+#include "scenes/GameAudio.h"
+#include "scenes/RaceHud.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {
@@ -94,21 +99,25 @@ SceneObject& addBox(World& w, const LevelData::Box& box, std::string name, std::
 }
 
 SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transform& path,
-                    const LevelData::Slot& slot, std::optional<float> topSpeedKmh = {}) {
+                    const LevelData::Slot& slot, const CarData& model) {
     SceneObject& car = make(w, name);
     car.setTag(std::move(tag));
     car.transform().setPositionAndRotation(slot.position, Quat::euler(0, slot.yaw, 0));
-    car.addComponent<Renderer>().setLocalBounds({{-0.9f, 0.0f, -2.1f}, {0.9f, 1.3f, 2.1f}});
-    CarController& controller = scene_physics::addCar(car);
+    const CarLook& look = model.look;
+    car.addComponent<Renderer>().setLocalBounds(
+        {{-look.width / 2, -look.bodyHeight / 2 - look.wheelRadius, -look.length / 2},
+         {look.width / 2, look.bodyHeight / 2 + look.cabinHeight, look.length / 2}});
+    auto& identity = car.addComponent<CarIdentity>();
+    identity.carId = model.id;
+    identity.look = look;
+    CarController& controller = scene_physics::addCar(car, model.tuning);
     controller.isAI = ai;
-    if (topSpeedKmh)
-        controller.settings.topSpeedKmh = *topSpeedKmh;
 
     // The pivot sits on the car, so its local yaw is the bearing of the target node.
     SceneObject& pivot = make(w, "LookAtPivot", &car.transform());
     pivot.transform().setLocalPosition({0, 1, 0});
-    auto& look = pivot.addComponent<SmoothLookAt>();
-    look.target = &path.child(0);
+    auto& lookAt = pivot.addComponent<SmoothLookAt>();
+    lookAt.target = &path.child(0);
 
     auto& follower = car.addComponent<AICarController>();
     follower.pathNodeArray = &path;
@@ -117,9 +126,30 @@ SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transf
     return car;
 }
 
+// The opponent's own model, with the level's top speed when it gives one. An id the catalogue
+// lacks falls back to the first garage car, so the race still runs.
+CarData opponentModel(const LevelData::Opponent& o, const RaceCars& cars) {
+    auto it = cars.catalog.find(o.car);
+    CarData model = it != cars.catalog.end() ? it->second : cars.garage.front();
+    if (it == cars.catalog.end())
+        log::warning("level opponent " + o.name + ": car \"" + o.car + "\" is not in " +
+                     carsFolder().string() + "; it drives " + model.id);
+    if (o.topSpeedKmh)
+        model.tuning.topSpeedKmh = *o.topSpeedKmh;
+    return model;
+}
+
 }  // namespace
 
-void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
+RaceCars loadRaceCars() {
+    RaceCars cars;
+    cars.catalog = loadCarCatalog();
+    cars.garage = loadGarage(cars.catalog);
+    return cars;
+}
+
+void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
+                     const RaceCars& raceCars) {
     scene_physics::ensurePhysics(w);
     installRaceTie();
 
@@ -148,8 +178,8 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
 
     std::vector<SceneObject*> candidates;
     for (int k = 0; k < kGarageSlots; ++k) {
-        SceneObject& car =
-            addCar(w, "PlayerCar" + std::to_string(k), "Player", false, path, playerSlot);
+        SceneObject& car = addCar(w, "PlayerCar" + std::to_string(k), "Player", false, path,
+                                  playerSlot, raceCars.garage[static_cast<size_t>(k)]);
         car.addComponent<DeadZonePlayer>();
         car.setActive(false);
         candidates.push_back(&car);
@@ -157,8 +187,8 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
     std::vector<SceneObject*> opponents;
     for (size_t k = 0; k + 1 < static_cast<size_t>(cars); ++k) {
         const auto& o = level.opponents[k];
-        opponents.push_back(
-            &addCar(w, o.name, o.tag, true, path, level.spawnGrid[slots[k]], o.topSpeedKmh));
+        opponents.push_back(&addCar(w, o.name, o.tag, true, path, level.spawnGrid[slots[k]],
+                                    opponentModel(o, raceCars)));
     }
 
     SceneObject& holder = make(w, "GameManager");
@@ -181,7 +211,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
 
     SceneObject& controls = make(w, "ControlsCanvas");
     controls.addComponent<Canvas>().sortingOrder = 1;
-    for (const char* name : {"SteerLeft", "SteerRight", "Accelerate", "Brake", "SteeringWheel"})
+    for (const char* name : {"SteerLeft", "SteerRight", "Accelerate", "Brake"})
         button(w, name, controls.transform());
     controls.setActive(false);
 
@@ -207,7 +237,11 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
     panel.mainmenus = &button(w, "MainMenuButton", pause.transform());
     pause.setActive(false);
 
+    buildRaceHud(w);
+    addEngineSounds(candidates);
+
     SceneObject& camera = make(w, "Main Camera");
+    camera.setTag(kMainCameraTag);
     camera.addComponent<Camera>();
     camera.transform().setPositionAndRotation(playerSlot.position + Vec3{0, 6, 0},
                                               Quat::euler(15, playerSlot.yaw, 0));
@@ -233,8 +267,14 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup) {
 }
 
 void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup) {
+    registerScenes(world, levels, setup, std::make_shared<const RaceCars>(loadRaceCars()));
+}
+
+void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup,
+                    std::shared_ptr<const RaceCars> cars) {
     world.scenes().add(0, "Start", [](World& w) {
         make(w, "Start");
+        buildMusicObject(w);
         // The managers that live for the whole process start here.
         make(w, "AnalyticsManager")
             .addComponent<TovarnSDKSlim::AnalyticsManager>()
@@ -243,9 +283,9 @@ void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup
     world.scenes().add(1, "MainMenu", [](World& w) { make(w, "MainMenu"); });
     for (const auto& [number, data] : levels) {
         auto level = std::make_shared<const LevelData>(data);
-        world.scenes().add(number + 1,
-                           level->name.empty() ? "Level" + std::to_string(number) : level->name,
-                           [level, setup](World& w) { buildLevelScene(w, *level, setup); });
+        world.scenes().add(
+            number + 1, level->name.empty() ? "Level" + std::to_string(number) : level->name,
+            [level, setup, cars](World& w) { buildLevelScene(w, *level, setup, *cars); });
     }
 }
 

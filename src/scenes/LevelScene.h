@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include "scenes/CarData.h"
 #include "scenes/LevelData.h"
 
 namespace lapline {
@@ -16,15 +19,28 @@ struct RaceSetup {
 };
 
 // Garage slots: one candidate player car each.
-constexpr int kGarageSlots = 10;
+constexpr int kGarageSlots = kGarageSize;
+
+// The car models a race scene is built from: every model by id, and the garage in slot order.
+struct RaceCars {
+    CarCatalog catalog;
+    std::vector<CarData> garage;  // kGarageSlots cars
+};
+// content/cars/; throws CarDataError.
+RaceCars loadRaceCars();
 
 // Builds the race scene of a level: track, path, finish line, the ten candidate player
 // cars, the opponents, the race screen, the on-screen controls, the end menu and the
 // pause panel, wired together. The opponents' places on the grid are shuffled with the
-// world's random source; the player starts behind them.
-void buildLevelScene(World& world, const LevelData& level, const RaceSetup& setup);
+// world's random source; the player starts behind them. Each candidate car is its garage
+// slot's model, each opponent the model its level entry names.
+void buildLevelScene(World& world, const LevelData& level, const RaceSetup& setup,
+                     const RaceCars& cars);
 
 // Scene 0 and 1 (placeholders until the front end exists) and level n at build index n + 1.
+void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup,
+                    std::shared_ptr<const RaceCars> cars);
+// The same with the shipped cars (loadRaceCars; throws CarDataError).
 void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup);
 
 }  // namespace lapline

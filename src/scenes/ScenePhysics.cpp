@@ -25,8 +25,8 @@ void addBox(SceneObject& object, Vec3 size, bool trigger) {
     box.setTrigger(trigger);
 }
 
-CarController& addCar(SceneObject& car) {
-    return addCarPhysics(car);
+CarController& addCar(SceneObject& car, const CarSettings& settings) {
+    return addCarPhysics(car, settings);
 }
 
 }  // namespace lapline::scene_physics

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
+#include "engine/vehicle/CarSettings.h"
 
 namespace lapline {
 
@@ -21,8 +22,8 @@ void addTrackMesh(SceneObject& object, std::vector<Vec3> vertices,
                   std::vector<std::uint32_t> triangles);
 // A static box of the given size around the object's origin; a trigger only reports.
 void addBox(SceneObject& object, Vec3 size, bool trigger);
-// Body, chassis, wheels and the car controller.
-CarController& addCar(SceneObject& car);
+// Body, chassis, wheels and the car controller, built from the car's settings.
+CarController& addCar(SceneObject& car, const CarSettings& settings);
 
 }  // namespace scene_physics
 }  // namespace lapline

@@ -25,7 +25,10 @@ TEST(LevelFileTest, ShippedCircuitsAreDistinctClosedAndFollowTheFinishLineRule) 
         SCOPED_TRACE("level " + std::to_string(n));
         const LevelData level = loadLevelFile(levelFile(n));
         names.insert(level.name);
-        EXPECT_EQ(level.maxCars(), 12);
+        // One grid slot per car, and every place has its ordinal text.
+        EXPECT_EQ(level.spawnGrid.size(), level.opponents.size() + 1);
+        EXPECT_LE(level.maxCars(), 11);
+        EXPECT_EQ(level.numberOFCarsend, level.maxCars());
         EXPECT_EQ(level.numberOfLaps, 3);
         ASSERT_FALSE(level.ground.empty());
         EXPECT_FALSE(level.fences.empty());
@@ -70,7 +73,7 @@ constexpr const char* kValid = R"({
   "waypoints": [[0,1,0],[5,1,5],[9,1,1]],
   "finishLine": {"center": [0,2,0], "size": [10,4,2]},
   "spawnGrid": [{"position": [0,0.5,-5]}, {"position": [3,0.5,-5], "yaw": 10}],
-  "opponents": [{"name": "Opponent1", "tag": "AI1"}]
+  "opponents": [{"name": "Opponent1", "tag": "AI1", "car": "hatch_red"}]
 })";
 
 TEST_F(LevelErrorTest, ValidMinimalFileKeepsDefaults) {
@@ -122,6 +125,7 @@ TEST_F(LevelErrorTest, MalformedFilesSayWhatIsWrong) {
          "numberOfLaps must be a whole number"},
         {with("\"tag\": \"AI1\"", "\"tag\": \"Player\""),
          "opponents[0].tag \"Player\" is not distinct"},
+        {with(", \"car\": \"hatch_red\"", ""), "opponents[0]: \"car\" is missing"},
         {with("\"tag\": \"AI1\"", "\"tag\": \"AI1\", \"topSpeedKmh\": 5"),
          "opponents[0].topSpeedKmh must be between 20 and 400"},
         {with("\"size\": [10,4,2]", "\"size\": [10,-4,2]"), "finishLine.size must be positive"},

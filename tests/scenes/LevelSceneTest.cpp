@@ -8,6 +8,8 @@
 #include "race/Communicator.h"
 #include "race/GameManager.h"
 #include "race/PositionManager.h"
+#include "race/Vehicle.h"
+#include "scenes/CarIdentity.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/LevelScene.h"
 
@@ -44,16 +46,34 @@ TEST_F(LevelSceneTest, LevelSceneIsAssembledAndWired) {
         EXPECT_EQ(car->tag(), "Player");
         EXPECT_FALSE(car->activeSelf());
     }
-    ASSERT_EQ(gm->aiCars.size(), 11u);
+    const LevelData level = loadLevelFile(levelFile(2));
+    const size_t opponents = level.opponents.size();
+    ASSERT_EQ(gm->aiCars.size(), opponents);
     std::set<std::string> tags;
     for (const auto& car : gm->aiCars)
         tags.insert(car->tag());
-    EXPECT_EQ(tags.size(), 11u);
+    EXPECT_EQ(tags.size(), opponents);
     EXPECT_FALSE(tags.contains("Player"));
     EXPECT_EQ(gm->numberOfLaps, 3);
-    EXPECT_EQ(gm->numberOFCarsend, 12);
-    ASSERT_EQ(standings->cars.size(), 12u);
+    EXPECT_EQ(gm->numberOFCarsend, static_cast<int>(opponents) + 1);
+    ASSERT_EQ(standings->cars.size(), opponents + 1);
     EXPECT_EQ(standings->cars[0], gm->cars[4]);
+    // Every car is its model: the candidates the garage's, in slot order; the opponents
+    // those their level names, with the model's tuning.
+    const RaceCars models = loadRaceCars();
+    for (size_t k = 0; k < gm->cars.size(); ++k) {
+        const auto* identity = gm->cars[k]->getComponent<CarIdentity>();
+        ASSERT_NE(identity, nullptr);
+        EXPECT_EQ(identity->carId, models.garage[k].id);
+        EXPECT_EQ(identity->look.bodyColor, models.garage[k].look.bodyColor);
+    }
+    for (size_t k = 0; k < gm->aiCars.size(); ++k) {
+        const auto* identity = gm->aiCars[k]->getComponent<CarIdentity>();
+        ASSERT_NE(identity, nullptr);
+        EXPECT_EQ(identity->carId, level.opponents[k].car);
+        EXPECT_EQ(gm->aiCars[k]->getComponent<CarController>()->settings.topSpeedKmh,
+                  models.catalog.at(identity->carId).tuning.topSpeedKmh);
+    }
     EXPECT_NE(world.findWithTag("FinishLine"), nullptr);
     EXPECT_NE(world.findWithTag("Fence"), nullptr);
 
@@ -89,7 +109,7 @@ TEST_F(LevelSceneTest, EveryCarFinishesThreeLapsOnEveryTrack) {
         options.waitForOthers = 300;
         const RaceOutcome outcome = runHeadlessRace(levels, options);
         EXPECT_TRUE(outcome.playerFinished);
-        EXPECT_EQ(outcome.finishOrder.size(), 12u);
+        EXPECT_EQ(outcome.finishOrder.size(), static_cast<size_t>(level.maxCars()));
         EXPECT_TRUE(outcome.notFinished.empty());
         EXPECT_EQ(outcome.coins, std::to_string(prefs::getInt("scores", 0)));
     }

@@ -1,30 +1,42 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
 namespace lapline {
 
-struct AudioClip {
-    std::string name;
-    float length = 0;  // seconds
-};
-
-// Plays a clip. Output goes to the audio system when there is one; headless runs keep the
-// state only.
+// Plays a clip: how loud (volume 0 ... 1, mute), how fast (pitch, 1 as recorded, 2 an octave
+// up), once or looped. The audio system mixes what the sources describe; without one (a
+// headless run) they keep their state only. A clip played to its end stops the source.
 class AudioSource : public Component {
 public:
+    AudioSource() = default;
+    // The copy describes the same sound but does not play until it is told to.
+    AudioSource(const AudioSource& other)
+        : Component(other),
+          clip(other.clip),
+          volume(other.volume),
+          pitch(other.pitch),
+          mute(other.mute),
+          loop(other.loop),
+          playOnCreate(other.playOnCreate) {}
+
     std::shared_ptr<const AudioClip> clip;
     float volume = 1;
+    float pitch = 1;
     bool mute = false;
     bool loop = false;
     bool playOnCreate = false;
 
-    void play() { playing_ = clip != nullptr; }
+    // From the start of the clip, also when it was playing already.
+    void play();
     void stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }
+    // Tells one play() from the next; the mixer keeps each one's place in the clip by it.
+    uint64_t playId() const { return playId_; }
 
     // Every source together: the listener's volume and pause.
     static float listenerVolume;
@@ -39,6 +51,7 @@ protected:
 
 private:
     bool playing_ = false;
+    uint64_t playId_ = 0;
 };
 
 }  // namespace lapline

@@ -1,9 +1,10 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <mutex>
+
+#include "engine/core/AppendFile.h"
 
 namespace lapline {
 
@@ -11,7 +12,7 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
-    std::ofstream file;
+    AppendFile file;
     bool stderrEnabled = true;
     std::vector<std::pair<LogCapture*, std::vector<LogLine>>> captures;
 };
@@ -47,8 +48,13 @@ void write(LogLevel level, std::string_view text) {
     }
     if (s.stderrEnabled && !quiet)
         std::cerr << '[' << levelName(level) << "] " << text << '\n';
-    if (s.file.is_open())
-        s.file << '[' << levelName(level) << "] " << text << '\n' << std::flush;
+    if (s.file.isOpen()) {
+        std::string error;
+        const std::string line =
+            '[' + std::string(levelName(level)) + "] " + std::string(text) + '\n';
+        if (!s.file.append(line, error))
+            std::cerr << "[error] log file: " << error << "; logging to it stops\n";
+    }
 }
 
 void info(std::string_view text) {
@@ -64,11 +70,9 @@ void error(std::string_view text) {
 bool openFile(const std::filesystem::path& path) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    s.file.close();
-    s.file.clear();
-    s.file.open(path, std::ios::app);
-    if (!s.file.is_open()) {
-        std::cerr << "[error] cannot open log file " << path.string() << '\n';
+    std::string error;
+    if (!s.file.open(path, kFileLimit, error)) {
+        std::cerr << "[error] log file: " << error << "; logging to standard error only\n";
         return false;
     }
     return true;

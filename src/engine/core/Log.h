@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,7 +23,9 @@ void warning(std::string_view text);
 void error(std::string_view text);
 void write(LogLevel level, std::string_view text);
 
-// Appends to this file from now on; false (and a line on standard error) if it cannot.
+// Appends to this file from now on; false (and a line on standard error) if it cannot or it is
+// not a regular file. Past kFileLimit the file is kept as "<name>.1" and a new one begun.
+constexpr std::uintmax_t kFileLimit = 4 * 1024 * 1024;
 bool openFile(const std::filesystem::path& path);
 void closeFile();
 void setStandardErrorEnabled(bool enabled);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/files/BoundedJson.h"
 #include "engine/files/Resources.h"
 
 namespace lapline {
 
 namespace {
+
+constexpr JsonLimits kAssetLimits{resources::kMaxResourceBytes, 32, 1u << 20, 1u << 20};
 
 std::vector<std::shared_ptr<SettingsAsset>>& registry() {
     static std::vector<std::shared_ptr<SettingsAsset>> assets;
@@ -39,9 +42,10 @@ std::optional<SettingsAssetFile> settingsAssetFile(std::string_view name, std::s
     const auto text = resources::readText(name);
     if (!text)
         return std::nullopt;
-    auto data = nlohmann::json::parse(*text, nullptr, false);
-    if (data.is_discarded() || !data.is_object())
+    auto doc = parseBoundedJson(*text, kAssetLimits);
+    if (!doc.value || !doc.value->is_object())
         return std::nullopt;
+    auto& data = *doc.value;
     const auto type = data.find("type");
     if (type == data.end() || !type->is_string())
         return std::nullopt;

@@ -30,6 +30,11 @@ void Input::readInput(World&) {
     });
     if (source_)
         source_->fill(current_);
+    if (pointerHandler_) {
+        pointerHandler_->handlePointers(
+            current_.touches,
+            {static_cast<float>(current_.screenWidth), static_cast<float>(current_.screenHeight)});
+    }
 }
 
 void ScriptedInput::release(std::string_view key) {

@@ -20,16 +20,21 @@ struct Touch {
     Vec2 position;  // pixels, origin at the bottom left
     Vec2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
+    // It came down on the UI, which handles it from then on; the game leaves it alone.
+    bool onUI = false;
 };
 
 // What the player does in one frame. Keys are named in lower case: "a" ... "z", "0" ... "9",
-// "up", "down", "left", "right", "space", "escape", "return".
+// "up", "down", "left", "right", "space", "escape", "return"; gamepad buttons that are not
+// driving keys are "pad_start", "pad_back".
 struct InputFrame {
     std::set<std::string, std::less<>> keysHeld;
     std::vector<Touch> touches;
     Vec3 acceleration{0, -1, 0};  // in g; device lying flat, screen up
-    int screenWidth = 1080;
-    int screenHeight = 640;
+    Vec2 stick;                   // gamepad left stick, -1 ... 1 each way, x right, y up
+    // The window's size in pixels; headless runs lay the UI out on a full-HD screen.
+    int screenWidth = 1920;
+    int screenHeight = 1080;
 };
 
 // Where input comes from: the window, a script, an autopilot.
@@ -40,13 +45,24 @@ public:
     virtual void fill(InputFrame& frame) = 0;
 };
 
-// The input of the current frame, read at the start of every frame from its source.
+// What sees the pointers before the game does: the UI.
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    // Takes the touches it wants and marks them (Touch::onUI).
+    virtual void handlePointers(std::vector<Touch>& touches, Vec2 screenSize) = 0;
+};
+
+// The input of the current frame, read at the start of every frame from its source. Each
+// frame's touches go to the pointer handler first.
 class Input final : public EngineSystem {
 public:
     static Input* of(World& world);
 
     void setSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
     InputSource* source() const { return source_.get(); }
+    void setPointerHandler(PointerHandler* handler) { pointerHandler_ = handler; }
+    PointerHandler* pointerHandler() const { return pointerHandler_; }
 
     bool key(std::string_view name) const;      // held
     bool keyDown(std::string_view name) const;  // went down this frame
@@ -54,6 +70,7 @@ public:
     const std::vector<Touch>& touches() const { return current_.touches; }
     int touchCount() const { return static_cast<int>(current_.touches.size()); }
     Vec3 acceleration() const { return current_.acceleration; }
+    Vec2 stick() const { return current_.stick; }
     int screenWidth() const { return current_.screenWidth; }
     int screenHeight() const { return current_.screenHeight; }
 
@@ -61,6 +78,7 @@ public:
 
 private:
     std::shared_ptr<InputSource> source_;
+    PointerHandler* pointerHandler_ = nullptr;
     InputFrame current_;
     std::set<std::string, std::less<>> previousKeys_;
 };
@@ -72,6 +90,7 @@ public:
     void release(std::string_view key);
     void releaseAll() { pending_.keysHeld.clear(); }
     void setAcceleration(Vec3 g) { pending_.acceleration = g; }
+    void setStick(Vec2 stick) { pending_.stick = stick; }
     void setScreenSize(int width, int height);
     // Touches for the next frame; phases advance on their own (Began -> Stationary).
     void touch(int fingerId, Vec2 position);

@@ -28,6 +28,12 @@ struct Bounds {
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
+
+    // The left and bottom edges are inside, the right and top edges outside.
+    constexpr bool contains(Vec2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
+    constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 

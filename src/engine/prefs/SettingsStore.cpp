@@ -3,67 +3,34 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Quote.h"
 #include "engine/files/Folders.h"
+#include "engine/prefs/StoredKeyMerges.h"
 
 namespace lapline {
 
 namespace fs = std::filesystem;
+using sqlite::Connection;
+using sqlite::Failure;
+using sqlite::Statement;
 
 namespace {
 
 enum ValueType { kInt = 0, kFloat = 1, kString = 2 };
 
+constexpr auto kRetryPause = std::chrono::milliseconds(50);
+
 std::unique_ptr<SettingsStore>& sharedSlot() {
     static std::unique_ptr<SettingsStore> store;
     return store;
 }
-
-// Runs SQL without parameters; false with the error on failure.
-bool exec(sqlite3* db, const char* sql, std::string* error = nullptr,
-          int (*onRow)(void*, int, char**, char**) = nullptr, void* rowData = nullptr) {
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql, onRow, rowData, &message);
-    if (rc != SQLITE_OK && error)
-        *error = message ? message : sqlite3_errstr(rc);
-    sqlite3_free(message);
-    return rc == SQLITE_OK;
-}
-
-// The check reports damage as result rows, not as an error: anything but "ok" fails.
-bool quickCheck(sqlite3* db, std::string* error) {
-    std::string result;
-    auto firstRow = [](void* out, int columns, char** values, char**) {
-        auto& text = *static_cast<std::string*>(out);
-        if (text.empty() && columns > 0)
-            text = values[0] ? values[0] : "";
-        return 0;
-    };
-    if (!exec(db, "PRAGMA quick_check", error, firstRow, &result))
-        return false;
-    if (result == "ok")
-        return true;
-    *error = "damaged: " + result;
-    return false;
-}
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return stmt_; }
-    explicit operator bool() const { return stmt_ != nullptr; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
 
 std::string timestamp() {
     const std::time_t now = std::time(nullptr);
@@ -74,25 +41,151 @@ std::string timestamp() {
     return buffer;
 }
 
-}  // namespace
+std::int32_t saturated(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 
-SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {
-    if (!open()) {
-        moveAside("cannot be read");
-        if (!open())
-            log::error("Settings store " + file_.string() + " cannot be created");
+// The check reports damage as result rows, not as an error: anything but "ok" fails.
+int quickCheck(const Connection& db, std::string& error) {
+    std::string result;
+    auto firstRow = [](void* out, int columns, char** values, char**) {
+        auto& text = *static_cast<std::string*>(out);
+        if (text.empty() && columns > 0)
+            text = values[0] ? values[0] : "";
+        return 0;
+    };
+    const int rc = db.exec("PRAGMA quick_check", error, firstRow, &result);
+    if (rc != SQLITE_OK || result == "ok")
+        return rc;
+    error = "fails its integrity check: " + result;
+    return SQLITE_CORRUPT;
+}
+
+// The value of one row, or nothing when the row holds what no write of this store makes; that
+// reads as the default, with a warning when asked.
+std::optional<SettingsStore::Value> rowValue(sqlite3_stmt* s, const std::string& key,
+                                             const fs::path& file, bool warn) {
+    const int column = sqlite3_column_type(s, 2);
+    auto refuse = [&](const std::string& what) -> std::optional<SettingsStore::Value> {
+        if (warn) {
+            log::warning("Settings store " + file.string() + ": " + quote(key) + " " + what +
+                         "; it reads as the default");
+        }
+        return std::nullopt;
+    };
+    switch (sqlite3_column_int(s, 1)) {
+        case kInt: {
+            if (column != SQLITE_INTEGER)
+                return refuse("is not a whole number");
+            const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+            if (v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max())
+                return refuse("holds " + std::to_string(v) + ", outside the 32-bit range");
+            return static_cast<std::int32_t>(v);
+        }
+        case kFloat: {
+            if (column == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+                if (text && std::string_view(text) == "NaN")
+                    return std::nanf("");  // the one float SQLite stores as text
+                return refuse("is not a number");
+            }
+            if (column != SQLITE_FLOAT && column != SQLITE_INTEGER)
+                return refuse("is not a number");
+            const double d = sqlite3_column_double(s, 2);
+            if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+                return refuse("holds " + std::to_string(d) + ", outside the float range");
+            return static_cast<float>(d);
+        }
+        case kString: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+        }
+        default:
+            return std::nullopt;  // a type from a newer version: ignore it
     }
 }
 
-SettingsStore::~SettingsStore() {
-    if (db_)
-        sqlite3_close(db_);
+// Every row of the table. A read-only file without the table reads as empty.
+int readAll(const Connection& db, const fs::path& file, bool warn,
+            std::unordered_map<std::string, SettingsStore::Value>& into, std::string& error) {
+    into.clear();
+    Statement select(db, "SELECT key, type, value FROM settings");
+    if (!select) {
+        error = db.lastMessage();
+        return select.prepareCode() == SQLITE_ERROR ? SQLITE_OK : select.prepareCode();
+    }
+    int rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+        if (!key)
+            continue;
+        if (auto value = rowValue(select.get(), key, file, warn))
+            into[key] = std::move(*value);
+    }
+    if (rc != SQLITE_DONE) {
+        error = db.lastMessage();
+        into.clear();
+        return rc;
+    }
+    return SQLITE_OK;
 }
+
+std::optional<SettingsStore::Value> readOne(const Connection& db, const fs::path& file,
+                                            const std::string& key) {
+    Statement select(db, "SELECT key, type, value FROM settings WHERE key = ?");
+    if (!select)
+        return std::nullopt;
+    sqlite3_bind_text(select.get(), 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (sqlite3_step(select.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return rowValue(select.get(), key, file, false);
+}
+
+void bindValue(sqlite3_stmt* s, const SettingsStore::Value& v) {
+    sqlite3_bind_int(s, 2, static_cast<int>(v.index()));
+    if (const auto* i = std::get_if<std::int32_t>(&v)) {
+        sqlite3_bind_int(s, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&v)) {
+        // SQLite turns a NaN into NULL, which the table refuses.
+        if (std::isnan(*f)) {
+            sqlite3_bind_text(s, 3, "NaN", 3, SQLITE_STATIC);
+        } else {
+            sqlite3_bind_double(s, 3, *f);
+        }
+    } else {
+        const auto& str = std::get<std::string>(v);
+        sqlite3_bind_text(s, 3, str.c_str(), static_cast<int>(str.size()), SQLITE_STATIC);
+    }
+}
+
+std::string failureText(Failure failure, const std::string& message) {
+    switch (failure) {
+        case Failure::Locked:
+            return "is locked by another process";
+        case Failure::Damaged:
+            return "is damaged (" + message + ")";
+        default:
+            return "cannot be written (" + message + ")";
+    }
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(fs::path file, std::chrono::milliseconds lockWait)
+    : file_(std::move(file)), lockWait_(lockWait) {
+    open();
+}
+
+SettingsStore::~SettingsStore() = default;
 
 SettingsStore& SettingsStore::shared() {
     auto& slot = sharedSlot();
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<SettingsStore>(folders::persistentData() / "settings.sqlite");
+        addStoredKeyMerges(*slot);
+    }
     return *slot;
 }
 
@@ -100,86 +193,80 @@ void SettingsStore::resetShared() {
     sharedSlot().reset();
 }
 
-bool SettingsStore::open() {
+void SettingsStore::open() {
     std::error_code ec;
     if (file_.has_parent_path())
         fs::create_directories(file_.parent_path(), ec);
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return false;
+    const auto status = fs::status(file_, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return runWithoutSaving("is not a regular file");
+    if (fs::is_regular_file(status) && fs::file_size(file_, ec) == 0 && !ec) {
+        log::warning("Settings store " + file_.string() +
+                     " is an empty file (0 bytes); starting from defaults");
     }
-    sqlite3_busy_timeout(db_, 2000);
-    // WAL with NORMAL sync: a commit survives a killed process; only power loss can drop the
-    // newest commits, never corrupt the file.
-    std::string error;
-    const bool ok = exec(db_, "PRAGMA journal_mode=WAL", &error) &&
-                    exec(db_, "PRAGMA synchronous=NORMAL", &error) &&
-                    exec(db_,
-                         "CREATE TABLE IF NOT EXISTS settings ("
-                         " key TEXT PRIMARY KEY NOT NULL,"
-                         " type INTEGER NOT NULL,"
-                         " value NOT NULL)",
-                         &error) &&
-                    quickCheck(db_, &error);
-    if (!ok) {
-        log::error("Settings store " + file_.string() + ": " + error);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return false;
-    }
-    load();
-    return db_ != nullptr;
-}
 
-void SettingsStore::load() {
-    values_.clear();
-    Statement select(db_, "SELECT key, type, value FROM settings");
-    if (!select) {
-        sqlite3_close(db_);
-        db_ = nullptr;
+    Attempt attempt = tryOpen(Connection::Mode::ReadWrite);
+    if (attempt.failure == Failure::Damaged) {
+        if (const auto failed = moveAside(attempt.message))
+            return runWithoutSaving(*failed);
+        attempt = tryOpen(Connection::Mode::ReadWrite);
+    }
+    if (attempt.failure == Failure::None) {
+        writable_ = true;
         return;
     }
-    int rc;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-        if (!key)
-            continue;
-        switch (sqlite3_column_int(select.get(), 1)) {
-            case kInt:
-                values_[key] = static_cast<std::int32_t>(sqlite3_column_int(select.get(), 2));
-                break;
-            case kFloat:
-                if (sqlite3_column_type(select.get(), 2) == SQLITE_TEXT) {
-                    values_[key] = std::nanf("");  // the one float SQLite stores as text
-                } else {
-                    values_[key] = static_cast<float>(sqlite3_column_double(select.get(), 2));
-                }
-                break;
-            case kString: {
-                const auto* text =
-                    reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 2));
-                values_[key] = std::string(text ? text : "");
-                break;
-            }
-            default:
-                break;  // a type from a newer version: ignore it
-        }
+    const std::string reason = attempt.failure == Failure::Locked
+                                   ? "is locked by another process"
+                                   : failureText(attempt.failure, attempt.message);
+    // Nothing is written from here on; what the file holds is still the player's progress.
+    if (attempt.failure != Failure::Locked && fs::is_regular_file(file_, ec)) {
+        if (tryOpen(Connection::Mode::ReadOnly).failure != Failure::None)
+            tryOpen(Connection::Mode::Immutable);
     }
-    if (rc != SQLITE_DONE) {
-        log::error("Settings store " + file_.string() + ": " + sqlite3_errmsg(db_));
-        values_.clear();
-        sqlite3_close(db_);
-        db_ = nullptr;
+    runWithoutSaving(reason);
+}
+
+SettingsStore::Attempt SettingsStore::tryOpen(Connection::Mode mode) {
+    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+    for (;;) {
+        Attempt attempt;
+        int rc = SQLITE_OK;
+        Connection db = Connection::open(file_, mode, lockWait_, rc);
+        Values rows;
+        std::string error = db ? std::string() : std::string(sqlite3_errstr(rc));
+        if (db && mode == Connection::Mode::ReadWrite) {
+            // WAL with NORMAL sync: a commit survives a killed process; only power loss can
+            // drop the newest commits, never corrupt the file.
+            for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                                    "CREATE TABLE IF NOT EXISTS settings ("
+                                    " key TEXT PRIMARY KEY NOT NULL,"
+                                    " type INTEGER NOT NULL,"
+                                    " value NOT NULL)"}) {
+                if ((rc = db.exec(sql, error)) != SQLITE_OK)
+                    break;
+            }
+        }
+        if (db && rc == SQLITE_OK)
+            rc = quickCheck(db, error);
+        if (db && rc == SQLITE_OK)
+            rc = readAll(db, file_, true, rows, error);
+        attempt.failure = sqlite::classify(rc);
+        attempt.message = error;
+        if (attempt.failure == Failure::Locked && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(kRetryPause);
+            continue;
+        }
+        if (attempt.failure == Failure::None) {
+            db_ = std::move(db);
+            values_ = rows;
+            stored_ = std::move(rows);
+        }
+        return attempt;
     }
 }
 
-void SettingsStore::moveAside(std::string_view reason) {
-    if (db_) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
+std::optional<std::string> SettingsStore::moveAside(const std::string& reason) {
+    db_ = Connection();
     fs::path aside = file_;
     aside += ".unreadable-" + timestamp();
     std::error_code ec;
@@ -188,47 +275,67 @@ void SettingsStore::moveAside(std::string_view reason) {
         aside += ".unreadable-" + timestamp() + "-" + std::to_string(n);
     }
     fs::rename(file_, aside, ec);
+    if (ec)
+        return "is damaged (" + reason + ") and could not be moved aside (" + ec.message() + ")";
+    // The journal belongs to the damaged file: it goes with it, or goes.
     for (const char* suffix : {"-wal", "-shm"}) {
         fs::path side = file_;
         side += suffix;
         fs::path sideAside = aside;
         sideAside += suffix;
-        if (fs::exists(side, ec))
-            fs::rename(side, sideAside, ec);
+        if (!fs::exists(side, ec))
+            continue;
+        fs::rename(side, sideAside, ec);
+        if (ec && !fs::remove(side, ec)) {
+            return "was moved aside to " + aside.filename().string() + ", but its " + suffix +
+                   " file could not be (" + ec.message() + ")";
+        }
     }
-    log::error("Settings store " + file_.string() + " " + std::string(reason) +
-               "; moved aside to " + aside.filename().string() + "; starting from defaults");
+    log::error("Settings store " + file_.string() + " is damaged (" + reason +
+               "); moved aside to " + aside.filename().string() + "; starting from defaults");
+    return std::nullopt;
+}
+
+void SettingsStore::runWithoutSaving(const std::string& reason) {
+    writable_ = false;
+    reportProblem("Settings store " + file_.string() + " " + reason + "; progress cannot be saved");
+}
+
+void SettingsStore::reportProblem(std::string message) {
+    if (message != problem_)
+        log::error(message);
+    problem_ = std::move(message);
 }
 
 std::optional<SettingsStore::Value> SettingsStore::get(std::string_view key) const {
-    auto it = values_.find(std::string(key));
-    if (it == values_.end())
-        return std::nullopt;
-    return it->second;
+    const Value* v = find(key);
+    return v ? std::optional<Value>(*v) : std::nullopt;
+}
+
+const SettingsStore::Value* SettingsStore::find(std::string_view key) const {
+    const std::string k(key);
+    if (auto it = transient_.find(k); it != transient_.end())
+        return &it->second;
+    auto it = values_.find(k);
+    return it == values_.end() ? nullptr : &it->second;
 }
 
 std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t defaultValue) const {
-    auto it = values_.find(std::string(key));
-    if (it == values_.end())
-        return defaultValue;
-    const auto* v = std::get_if<std::int32_t>(&it->second);
-    return v ? *v : defaultValue;
+    const Value* v = find(key);
+    const auto* i = v ? std::get_if<std::int32_t>(v) : nullptr;
+    return i ? *i : defaultValue;
 }
 
 float SettingsStore::getFloat(std::string_view key, float defaultValue) const {
-    auto it = values_.find(std::string(key));
-    if (it == values_.end())
-        return defaultValue;
-    const auto* v = std::get_if<float>(&it->second);
-    return v ? *v : defaultValue;
+    const Value* v = find(key);
+    const auto* f = v ? std::get_if<float>(v) : nullptr;
+    return f ? *f : defaultValue;
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
-    auto it = values_.find(std::string(key));
-    if (it == values_.end())
-        return std::string(defaultValue);
-    const auto* v = std::get_if<std::string>(&it->second);
-    return v ? *v : std::string(defaultValue);
+    const Value* v = find(key);
+    const auto* s = v ? std::get_if<std::string>(v) : nullptr;
+    return s ? *s : std::string(defaultValue);
 }
 
 void SettingsStore::set(std::string_view key, Value value) {
@@ -248,7 +355,7 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
 }
 
 bool SettingsStore::hasKey(std::string_view key) const {
-    return values_.contains(std::string(key));
+    return find(key) != nullptr;
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
@@ -263,73 +370,129 @@ void SettingsStore::deleteAll() {
     deleteAll_ = true;
 }
 
+void SettingsStore::setMerge(std::string key, Merge merge) {
+    merges_[std::move(key)] = merge;
+}
+
+void SettingsStore::setTransient(std::string_view key, Value value) {
+    transient_[std::string(key)] = std::move(value);
+}
+
+void SettingsStore::clearTransient(std::string_view key) {
+    transient_.erase(std::string(key));
+}
+
+SettingsStore::Value SettingsStore::merged(const std::string& key, const Value& mine,
+                                           const std::optional<Value>& stored) const {
+    const auto rule = merges_.find(key);
+    if (rule == merges_.end() || rule->second == Merge::Replace)
+        return mine;
+    const auto read = stored_.find(key);
+    const std::optional<Value> base =
+        read == stored_.end() ? std::nullopt : std::optional<Value>(read->second);
+    if (stored == base)
+        return mine;  // nobody else changed it
+    const auto* m = std::get_if<std::int32_t>(&mine);
+    const auto* s = stored ? std::get_if<std::int32_t>(&*stored) : nullptr;
+    if (!m || (stored && !s))
+        return mine;
+    const std::int32_t theirs = s ? *s : 0;
+    if (rule->second == Merge::Max)
+        return std::max(theirs, *m);
+    const auto* b = base ? std::get_if<std::int32_t>(&*base) : nullptr;
+    const std::int64_t change = static_cast<std::int64_t>(*m) - (b ? *b : 0);
+    return saturated(theirs + change);
+}
+
+bool SettingsStore::writeChanges(Values& fresh, Attempt& failure) {
+    std::string error;
+    auto fail = [&](int rc) {
+        failure.failure = sqlite::classify(rc);
+        failure.message = error.empty() ? sqlite3_errstr(rc) : error;
+        return false;
+    };
+    int rc = SQLITE_OK;
+    if (deleteAll_ && (rc = db_.exec("DELETE FROM settings", error)) != SQLITE_OK)
+        return fail(rc);
+    Statement upsert(db_, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?, ?, ?)");
+    Statement remove(db_, "DELETE FROM settings WHERE key = ?");
+    if (!upsert || !remove)
+        return fail(upsert ? remove.prepareCode() : upsert.prepareCode());
+    for (const std::string& key : dirty_) {
+        auto it = values_.find(key);
+        sqlite3_stmt* s = it == values_.end() ? remove.get() : upsert.get();
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+        Value value;
+        if (it != values_.end()) {
+            value = deleteAll_ ? it->second : merged(key, it->second, readOne(db_, file_, key));
+            bindValue(s, value);
+        }
+        if ((rc = sqlite3_step(s)) != SQLITE_DONE) {
+            error = db_.lastMessage();
+            return fail(rc);
+        }
+    }
+    // What the file holds now, changes of other processes included, becomes what reads see.
+    if ((rc = readAll(db_, file_, false, fresh, error)) != SQLITE_OK)
+        return fail(rc);
+    return true;
+}
+
 bool SettingsStore::save() {
     if (!hasUnsavedChanges())
         return true;
-    if (!db_) {
-        log::error("Settings store " + file_.string() + " is not open; changes not saved");
+    if (!canSave()) {
+        if (problem_.empty())
+            reportProblem("Settings store " + file_.string() + " is not open; changes not saved");
         return false;
     }
-    std::string error;
-    if (!exec(db_, "BEGIN IMMEDIATE", &error)) {
-        log::error("Settings store save failed: " + error);
-        return false;
-    }
-    bool ok = true;
-    if (deleteAll_)
-        ok = exec(db_, "DELETE FROM settings", &error);
-    {
-        Statement upsert(db_,
-                         "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?, ?, ?)");
-        Statement remove(db_, "DELETE FROM settings WHERE key = ?");
-        ok = ok && upsert && remove;
-        for (const std::string& key : dirty_) {
-            if (!ok)
-                break;
-            auto it = values_.find(key);
-            sqlite3_stmt* s = it == values_.end() ? remove.get() : upsert.get();
-            sqlite3_reset(s);
-            sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (it != values_.end()) {
-                const Value& v = it->second;
-                sqlite3_bind_int(s, 2, static_cast<int>(v.index()));
-                if (const auto* i = std::get_if<std::int32_t>(&v)) {
-                    sqlite3_bind_int(s, 3, *i);
-                } else if (const auto* f = std::get_if<float>(&v)) {
-                    // SQLite turns a NaN into NULL, which the table refuses.
-                    if (std::isnan(*f)) {
-                        sqlite3_bind_text(s, 3, "NaN", 3, SQLITE_STATIC);
-                    } else {
-                        sqlite3_bind_double(s, 3, *f);
-                    }
-                } else {
-                    const auto& str = std::get<std::string>(v);
-                    sqlite3_bind_text(s, 3, str.c_str(), static_cast<int>(str.size()),
-                                      SQLITE_STATIC);
-                }
+    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+    Attempt failure;
+    for (;;) {
+        std::string error;
+        int rc = db_.exec("BEGIN IMMEDIATE", error);
+        Values fresh;
+        if (rc == SQLITE_OK) {
+            if (writeChanges(fresh, failure) && (rc = db_.exec("COMMIT", error)) == SQLITE_OK) {
+                values_ = std::move(fresh);
+                stored_ = values_;
+                dirty_.clear();
+                deleteAll_ = false;
+                problem_.clear();
+                return true;
             }
-            ok = sqlite3_step(s) == SQLITE_DONE;
-            if (!ok)
-                error = sqlite3_errmsg(db_);
+            if (rc != SQLITE_OK) {
+                failure.failure = sqlite::classify(rc);
+                failure.message = error;
+            }
+            db_.exec("ROLLBACK", error);
+        } else {
+            failure.failure = sqlite::classify(rc);
+            failure.message = error;
         }
+        if (failure.failure == Failure::Locked && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(kRetryPause);
+            continue;
+        }
+        break;
     }
-    if (ok && exec(db_, "COMMIT", &error)) {
-        dirty_.clear();
-        deleteAll_ = false;
-        return true;
-    }
-    exec(db_, "ROLLBACK");
-    log::error("Settings store save failed: " + error);
+    reportProblem("Settings store " + file_.string() + " " +
+                  failureText(failure.failure, failure.message) + "; changes not saved");
     return false;
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::entries() const {
-    std::vector<Entry> all;
-    all.reserve(values_.size());
-    for (const auto& [key, value] : values_)
-        all.push_back({key, value});
-    std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    return all;
+    Values all = values_;
+    for (const auto& [key, value] : transient_)
+        all[key] = value;
+    std::vector<Entry> sorted;
+    sorted.reserve(all.size());
+    for (auto& [key, value] : all)
+        sorted.push_back({key, std::move(value)});
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return sorted;
 }
 
 }  // namespace lapline

@@ -13,6 +13,8 @@ class Image : public Component {
 public:
     std::shared_ptr<const Sprite> sprite;
     Color color = Color::white();
+    // A panel's background: pointers on it do not reach the controls below it.
+    bool blocksPointer = false;
 };
 
 }  // namespace lapline

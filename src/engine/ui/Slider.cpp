@@ -16,4 +16,15 @@ void Slider::setValueWithoutNotify(float value) {
     value_ = std::clamp(value, minValue, maxValue);
 }
 
+float Slider::normalizedValue() const {
+    return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0.0f;
+}
+
+void Slider::follow(const PointerEvent& e) {
+    if (e.rect.width <= 0)
+        return;
+    const float t = std::clamp((e.position.x - e.rect.x) / e.rect.width, 0.0f, 1.0f);
+    setValue(minValue + (maxValue - minValue) * t);
+}
+
 }  // namespace lapline

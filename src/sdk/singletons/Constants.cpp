@@ -1,12 +1,10 @@
 #include "sdk/singletons/Constants.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
+#include "engine/files/BoundedJson.h"
 #include "engine/files/Folders.h"
 
 namespace TovarnSDKSlim {
@@ -20,14 +18,14 @@ std::string link(const std::string& key) {
     static std::map<std::string, std::string> links;
     std::call_once(loaded, [] {
         const auto path = lapline::folders::appData() / "config" / kLinksFile;
-        std::ifstream in(path);
-        const auto data = nlohmann::json::parse(in, nullptr, false);
-        if (data.is_discarded() || !data.is_object()) {
+        const auto doc = lapline::readBoundedJson(path, {64 * 1024, 8, 4096, 4096});
+        if (!doc.value || !doc.value->is_object()) {
             lapline::log::warning(std::string("Publisher links are not configured: config/") +
-                                  kLinksFile);
+                                  kLinksFile +
+                                  (doc.value ? " does not hold an object" : " " + doc.error));
             return;
         }
-        for (const auto& [name, value] : data.items()) {
+        for (const auto& [name, value] : doc.value->items()) {
             if (value.is_string())
                 links[name] = value.get<std::string>();
         }

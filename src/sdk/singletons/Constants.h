@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/TypeRegistry.h"
+
 namespace TovarnSDKSlim {
 
 struct Constants {
@@ -32,5 +34,30 @@ struct Constants {
     static std::string AndroidMoreGame();
     static std::string IOSMoreGame();
 };
+
+inline const auto& ConstantsType =
+    lapline::TypeRegistry::shared()
+        .add<Constants>(lapline::modules::Toolkit)
+        .field("k_AndroidManifestPath", &Constants::k_AndroidManifestPath)
+        .field("k_None", &Constants::k_None)
+        .field("k_ScreenShotsPathKey", &Constants::k_ScreenShotsPathKey)
+        .field("k_BuildSavePathKey", &Constants::k_BuildSavePathKey)
+        .field("k_BuildAndroidPathKey", &Constants::k_BuildAndroidPathKey)
+        .field("k_BuildIOSPathKey", &Constants::k_BuildIOSPathKey)
+        .field("AndriodAppId", &Constants::AndriodAppId)
+        .field("IosAppId", &Constants::IosAppId)
+        .field("AndriodBanner", &Constants::AndriodBanner)
+        .field("IosBanner", &Constants::IosBanner)
+        .field("AndriodInterstitial", &Constants::AndriodInterstitial)
+        .field("IosInterstitial", &Constants::IosInterstitial)
+        .field("AndroidRewarded", &Constants::AndroidRewarded)
+        .field("IosRewarded", &Constants::IosRewarded)
+        .field("Andriod_UAds", &Constants::Andriod_UAds)
+        .field("Ios_UAds", &Constants::Ios_UAds)
+        .field("RateURL", &Constants::RateURL)
+        .property("FacebookPage", [] { return std::any(Constants::FacebookPage()); })
+        .property("PP", [] { return std::any(Constants::PP()); })
+        .property("AndroidMoreGame", [] { return std::any(Constants::AndroidMoreGame()); })
+        .property("IOSMoreGame", [] { return std::any(Constants::IOSMoreGame()); });
 
 }  // namespace TovarnSDKSlim

@@ -1,11 +1,5 @@
 #include "services/analytics/AnalyticsCallLog.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "engine/core/Log.h"
 #include "engine/files/Folders.h"
 
@@ -34,25 +28,13 @@ void AnalyticsCallLog::record(std::string service, std::string call,
     std::string text = line(entry) + '\n';
 
     std::lock_guard lock(mutex_);
-    if (fd_ < 0 && !fileFailed_)
+    if (!file_.isOpen() && !fileFailed_)
         openLocked(path_ ? *path_ : folders::persistentData() / kDefaultFileName);
-    if (fd_ >= 0) {
-        // One write per line: a crash can cut only the line being written.
-        const char* data = text.data();
-        size_t left = text.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, data, left);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                log::error(std::string("Analytics log: cannot write: ") + std::strerror(errno));
-                closeLocked();
-                fileFailed_ = true;
-                break;
-            }
-            data += n;
-            left -= static_cast<size_t>(n);
-        }
+    // One write per line: a crash can cut only the line being written.
+    std::string error;
+    if (file_.isOpen() && !file_.append(text, error)) {
+        log::error("Analytics log: " + error);
+        fileFailed_ = true;
     }
     calls_.push_back(std::move(entry));
     if (calls_.size() > kMemoryLimit)
@@ -99,30 +81,17 @@ std::optional<std::filesystem::path> AnalyticsCallLog::file() const {
 }
 
 void AnalyticsCallLog::openLocked(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), ec);
-    if (std::filesystem::is_regular_file(path, ec) &&
-        std::filesystem::file_size(path, ec) > kFileLimit) {
-        auto previous = path;
-        previous += ".1";
-        std::filesystem::rename(path, previous, ec);
-        if (ec)
-            log::warning("Analytics log: cannot set aside " + path.string() + ": " + ec.message());
-    }
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
+    std::string error;
+    if (!file_.open(path, kFileLimit, error)) {
         fileFailed_ = true;
-        log::error("Analytics log: cannot open " + path.string() + ": " + std::strerror(errno));
+        log::error("Analytics log: " + error + "; calls are kept in memory only");
         return;
     }
     path_ = path;
 }
 
 void AnalyticsCallLog::closeLocked() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    file_.close();
 }
 
 }  // namespace lapline::services

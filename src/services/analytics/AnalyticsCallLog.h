@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AppendFile.h"
+
 namespace lapline::services {
 
 // One call a service client received.
@@ -24,7 +26,8 @@ struct AnalyticsCall {
 
 // Every call the service clients receive: one JSON line per call in a file (appended with a
 // single write, so a crash loses at most the line being written) and the latest calls in
-// memory. A file past kFileLimit when it is opened is kept as "<name>.1" and a new one begun.
+// memory. A file past kFileLimit is kept as "<name>.1" and a new one begun. A file that is not a
+// regular file (a FIFO, a device) is not written; the calls are kept in memory only.
 // Safe from any thread.
 class AnalyticsCallLog {
 public:
@@ -61,7 +64,7 @@ private:
     mutable std::mutex mutex_;
     std::deque<AnalyticsCall> calls_;
     std::optional<std::filesystem::path> path_;
-    int fd_ = -1;
+    AppendFile file_;
     bool fileFailed_ = false;
 };
 

@@ -1,13 +1,12 @@
 #include "services/analytics/AnalyticsSettings.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/files/BoundedJson.h"
 #include "engine/files/Folders.h"
 
 namespace lapline::services {
@@ -16,33 +15,24 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
+constexpr JsonLimits kConfigLimits{64 * 1024, 16, 4096, 4096};
 
-// The file's JSON object, or nothing. Parse errors report the position only: the text around
-// it may be a key.
+// The file's JSON object, or nothing. Errors report the position only: the text around it may
+// be a key.
 std::optional<json> readObject(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return std::nullopt;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileSize) {
-        log::warning("Analytics settings: " + path.string() + " is unreadable or too large");
+    JsonDocument doc = readBoundedJson(path, kConfigLimits);
+    if (!doc.value) {
+        log::warning("Analytics settings: " + path.string() + " " + doc.summary);
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    try {
-        json data = json::parse(text);
-        if (!data.is_object()) {
-            log::warning("Analytics settings: " + path.string() + " does not hold an object");
-            return std::nullopt;
-        }
-        return data;
-    } catch (const json::parse_error& e) {
-        log::warning("Analytics settings: " + path.string() + " is not valid JSON (byte " +
-                     std::to_string(e.byte) + ")");
+    if (!doc.value->is_object()) {
+        log::warning("Analytics settings: " + path.string() + " does not hold an object");
         return std::nullopt;
     }
+    return std::move(doc.value);
 }
 
 void readText(const json& section, const char* sectionName, const char* member, std::string& into) {

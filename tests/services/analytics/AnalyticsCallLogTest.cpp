@@ -101,3 +101,26 @@ TEST(AnalyticsCallLog, MemoryKeepsTheLatestCallsOnly) {
 
 }  // namespace
 }  // namespace lapline::services
+
+#include <sys/stat.h>
+
+#include "engine/core/Log.h"
+
+namespace lapline::services {
+namespace {
+
+TEST(AnalyticsCallLog, AFifoInPlaceOfTheFileIsNotWrittenAndCallsStayInMemory) {
+    test::TempDir dir;
+    const auto fifo = dir.path() / "analytics.jsonl";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    LogCapture capture;
+    AnalyticsCallLog log;
+    log.setFile(fifo);
+    log.record("AppsFlyer", "startSDK");
+    log.record("AppsFlyer", "startSDK");
+    EXPECT_EQ(log.calls().size(), 2u);
+    EXPECT_EQ(capture.lines().size(), 1u) << "said once";
+}
+
+}  // namespace
+}  // namespace lapline::services

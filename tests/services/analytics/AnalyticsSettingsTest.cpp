@@ -85,3 +85,22 @@ TEST(AnalyticsSettingsShipped, TheShippedFileIsReadable) {
 
 }  // namespace
 }  // namespace lapline::services
+
+namespace lapline::services {
+namespace {
+
+TEST(AnalyticsSettingsHostile, NumbersThatDoNotFitAndDeepFilesGiveWarningsAndDefaults) {
+    test::TempDir dir;
+    const auto shipped = dir.path() / "analytics.json";
+    const auto user = dir.path() / "user.json";
+    write(shipped, R"({"Application": {"version": "2.0"}, "Firebase": {"n": 1e400}})");
+    write(user, std::string(200, '[') + std::string(200, ']'));
+    LogCapture capture;
+    const auto s = AnalyticsSettings::load(shipped, user);
+    EXPECT_EQ(s.applicationVersion, "1.0");
+    EXPECT_TRUE(anyLineHas(capture, "analytics.json holds a number out of range"));
+    EXPECT_TRUE(anyLineHas(capture, "user.json nests arrays and objects more than 16 deep"));
+}
+
+}  // namespace
+}  // namespace lapline::services

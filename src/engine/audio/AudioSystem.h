@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/audio/Mixer.h"
+#include "engine/core/EngineSystem.h"
+
+namespace lapline {
+
+class World;
+
+// The sound of the game: once a frame it hands what the playing audio sources describe
+// (clip, volume, mute, pitch, loop, the listener's volume and pause) to the mixer, and stops
+// the sources whose clip has played out. Output goes to the default sound device through
+// SDL; with no device the mixer runs on the frame clock instead, silent but with the same
+// timing, after one warning line.
+class AudioSystem final : public EngineSystem {
+public:
+    enum class Output { Device, Silent };
+    static constexpr int kSilentRate = 48000;
+
+    explicit AudioSystem(Output output = Output::Device);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    bool silent() const { return device_ == 0; }
+    const Mixer& mixer() const { return *mixer_; }
+
+    // After the frame's hooks, where drawing happens.
+    void draw(World& world) override;
+
+private:
+    std::unique_ptr<Mixer> mixer_;
+    std::uint32_t device_ = 0;
+    double silentFrames_ = 0;  // frames the silent clock owes the mixer
+};
+
+}  // namespace lapline

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "scenes/CarData.h"
+
+namespace lapline {
+
+// Which car model a car object is: its id in content/cars/ and how it looks.
+class CarIdentity : public Component {
+public:
+    std::string carId;
+    CarLook look;
+};
+
+}  // namespace lapline

@@ -1,0 +1,350 @@
+#include "sdk/manifest/ManifestDocument.h"
+
+#include <libxml/chvalid.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+
+#include "sdk/manifest/AndroidManifestError.h"
+
+namespace TovarnSDKSlim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+const xmlChar* xml(const char* text) {
+    return reinterpret_cast<const xmlChar*>(text);
+}
+
+std::string owned(xmlChar* text) {
+    if (!text)
+        return {};
+    std::string out(reinterpret_cast<const char*>(text));
+    xmlFree(text);
+    return out;
+}
+
+void initLibxml() {
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+void ignoreError(void*, xmlErrorPtr) {}
+
+bool isBlank(const xmlNode* node) {
+    return node && node->type == XML_TEXT_NODE && xmlIsBlankNode(const_cast<xmlNode*>(node));
+}
+
+// Valid UTF-8 made of characters XML 1.0 can carry, so what is written reads back.
+void checkText(std::string_view text) {
+    const std::string copy(text);
+    const auto* p = reinterpret_cast<const unsigned char*>(copy.c_str());
+    int left = static_cast<int>(copy.size());
+    while (left > 0) {
+        int length = left;
+        const int c = xmlGetUTF8Char(p, &length);
+        if (c < 0 || !xmlIsCharQ(c))
+            throw AndroidManifestError("the text \"" + copy +
+                                       "\" holds a character an XML file cannot carry");
+        p += length;
+        left -= length;
+    }
+}
+
+void checkName(std::string_view name) {
+    const std::string copy(name);
+    if (copy.empty() || copy.find('\0') != std::string::npos ||
+        xmlValidateNCName(xml(copy.c_str()), 0) != 0)
+        throw AndroidManifestError("\"" + copy + "\" is not a valid XML attribute name");
+}
+
+std::string parseError(xmlParserCtxtPtr ctxt) {
+    const xmlError* error = xmlCtxtGetLastError(ctxt);
+    std::string message = "malformed XML";
+    if (error && error->message) {
+        message += " (line " + std::to_string(error->line) + "): " + error->message;
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+            message.pop_back();
+    }
+    return message;
+}
+
+struct ParserFree {
+    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+struct XPathContextFree {
+    void operator()(xmlXPathContext* ctxt) const { xmlXPathFreeContext(ctxt); }
+};
+struct XPathObjectFree {
+    void operator()(xmlXPathObject* object) const { xmlXPathFreeObject(object); }
+};
+
+// Closes and removes a temporary file unless it was renamed into place.
+class TempFile {
+public:
+    explicit TempFile(const fs::path& target) {
+        const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        path_ = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+        fd_ = mkstemp(path_.data());
+        if (fd_ < 0)
+            fail("cannot create a temporary file beside " + target.string());
+    }
+    ~TempFile() {
+        if (fd_ >= 0)
+            close(fd_);
+        if (!renamed_)
+            unlink(path_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    void write(std::string_view data) {
+        while (!data.empty()) {
+            const ssize_t n = ::write(fd_, data.data(), data.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                fail("cannot write " + path_);
+            data.remove_prefix(static_cast<size_t>(n));
+        }
+    }
+    void replace(const fs::path& target) {
+        struct stat existing {};
+        if (stat(target.c_str(), &existing) == 0)
+            fchmod(fd_, existing.st_mode & 07777);
+        if (fsync(fd_) != 0)
+            fail("cannot write " + path_);
+        const int fd = fd_;
+        fd_ = -1;
+        if (close(fd) != 0)
+            fail("cannot write " + path_);
+        if (rename(path_.c_str(), target.c_str()) != 0)
+            fail("cannot replace " + target.string());
+        renamed_ = true;
+    }
+
+private:
+    [[noreturn]] static void fail(const std::string& what) {
+        throw AndroidManifestError(what + ": " + std::strerror(errno));
+    }
+    std::string path_;
+    int fd_ = -1;
+    bool renamed_ = false;
+};
+
+}  // namespace
+
+void ManifestDocument::Free::operator()(_xmlDoc* doc) const {
+    xmlFreeDoc(doc);
+}
+
+ManifestDocument ManifestDocument::load(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec)
+        throw AndroidManifestError("cannot read " + file.string() + ": " + ec.message());
+    if (size > kMaxFileBytes)
+        throw AndroidManifestError(file.string() + " is larger than " +
+                                   std::to_string(kMaxFileBytes) + " bytes");
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (!in && !in.eof())
+        throw AndroidManifestError("cannot read " + file.string());
+    return parse(bytes, file.string());
+}
+
+ManifestDocument ManifestDocument::parse(std::string_view bytes, const std::string& origin) {
+    initLibxml();
+    if (bytes.size() > kMaxFileBytes)
+        throw AndroidManifestError(origin + " is larger than " + std::to_string(kMaxFileBytes) +
+                                   " bytes");
+    std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
+    if (!ctxt)
+        throw AndroidManifestError("the XML parser could not be created");
+    // Whitespace between elements is kept, entities are not expanded, nothing is fetched.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()),
+                                      nullptr, nullptr, options);
+    if (!doc || !ctxt->wellFormed) {
+        xmlFreeDoc(doc);
+        throw AndroidManifestError(origin + ": " + parseError(ctxt.get()));
+    }
+    Format format;
+    format.bom = bytes.starts_with(kUtf8Bom);
+    std::string_view start = bytes;
+    if (format.bom)
+        start.remove_prefix(kUtf8Bom.size());
+    format.declaration = start.starts_with("<?xml");
+    ManifestDocument document(doc, format);
+    if (!document.root())
+        throw AndroidManifestError(origin + " has no root element");
+    return document;
+}
+
+xmlNode* ManifestDocument::root() const {
+    return xmlDocGetRootElement(doc_.get());
+}
+
+std::vector<xmlNode*> ManifestDocument::query(const std::string& xpath,
+                                              const Variables& variables) const {
+    // An attribute never holds NUL, so a text with one matches nothing; cutting it short
+    // would ask about a different name.
+    for (const auto& [name, value] : variables) {
+        if (value.find('\0') != std::string::npos)
+            return {};
+    }
+    std::unique_ptr<xmlXPathContext, XPathContextFree> ctxt(xmlXPathNewContext(doc_.get()));
+    if (!ctxt)
+        throw AndroidManifestError("the XPath context could not be created");
+    ctxt->error = ignoreError;
+    xmlXPathRegisterNs(ctxt.get(), xml("android"), xml(kAndroidNamespace));
+    for (const auto& [name, value] : variables)
+        xmlXPathRegisterVariable(ctxt.get(), xml(name.c_str()),
+                                 xmlXPathNewString(xml(value.c_str())));
+
+    std::unique_ptr<xmlXPathObject, XPathObjectFree> result(
+        xmlXPathNodeEval(root(), xml(xpath.c_str()), ctxt.get()));
+    if (!result || result->type != XPATH_NODESET)
+        throw AndroidManifestError("the manifest query " + xpath + " failed");
+    std::vector<xmlNode*> nodes;
+    if (const xmlNodeSet* set = result->nodesetval) {
+        for (int i = 0; i < set->nodeNr; ++i)
+            nodes.push_back(set->nodeTab[i]);
+    }
+    return nodes;
+}
+
+xmlNode* ManifestDocument::first(const std::string& xpath, const Variables& variables) const {
+    const auto nodes = query(xpath, variables);
+    return nodes.empty() ? nullptr : nodes.front();
+}
+
+bool ManifestDocument::isQualifiedName(std::string_view name) {
+    const std::string copy(name);
+    return !copy.empty() && copy.find('\0') == std::string::npos &&
+           xmlValidateQName(xml(copy.c_str()), 0) == 0;
+}
+
+std::string ManifestDocument::attribute(xmlNode* element, std::string_view localName,
+                                        const char* namespaceUri) {
+    const std::string name(localName);
+    return owned(namespaceUri ? xmlGetNsProp(element, xml(name.c_str()), xml(namespaceUri))
+                              : xmlGetNoNsProp(element, xml(name.c_str())));
+}
+
+bool ManifestDocument::hasAttribute(xmlNode* element, std::string_view localName,
+                                    const char* namespaceUri) {
+    const std::string name(localName);
+    return xmlHasNsProp(element, xml(name.c_str()), namespaceUri ? xml(namespaceUri) : nullptr);
+}
+
+std::string ManifestDocument::text(xmlAttr* attribute) {
+    return owned(xmlNodeListGetString(attribute->doc, attribute->children, 1));
+}
+
+std::string ManifestDocument::localName(xmlAttr* attribute) {
+    return reinterpret_cast<const char*>(attribute->name);
+}
+
+void ManifestDocument::setAndroidAttribute(xmlNode* element, std::string_view localName,
+                                           std::string_view value) {
+    checkName(localName);
+    checkText(value);
+    xmlNsPtr ns = xmlSearchNsByHref(doc_.get(), element, xml(kAndroidNamespace));
+    if (!ns)
+        ns = xmlNewNs(root(), xml(kAndroidNamespace), xml("android"));
+    if (!ns)
+        throw AndroidManifestError("the prefix android is bound to another namespace");
+    const std::string name(localName), text(value);
+    if (!xmlSetNsProp(element, ns, xml(name.c_str()), xml(text.c_str())))
+        throw AndroidManifestError("the attribute android:" + name + " could not be set");
+}
+
+void ManifestDocument::setAttribute(xmlNode* element, std::string_view name,
+                                    std::string_view value) {
+    checkName(name);
+    checkText(value);
+    const std::string n(name), text(value);
+    if (!xmlSetNsProp(element, nullptr, xml(n.c_str()), xml(text.c_str())))
+        throw AndroidManifestError("the attribute " + n + " could not be set");
+}
+
+xmlNode* ManifestDocument::appendElement(xmlNode* parent, std::string_view name) {
+    const std::string n(name);
+    xmlNodePtr element = xmlNewDocNode(doc_.get(), nullptr, xml(n.c_str()), nullptr);
+    if (!element)
+        throw AndroidManifestError("the element " + n + " could not be created");
+
+    xmlNodePtr lastElement = xmlGetLastChild(parent);
+    while (lastElement && lastElement->type != XML_ELEMENT_NODE)
+        lastElement = lastElement->prev;
+    std::string indent;
+    if (lastElement) {
+        if (isBlank(lastElement->prev))
+            indent = owned(xmlNodeGetContent(lastElement->prev));
+        xmlAddNextSibling(lastElement, element);
+    } else if (isBlank(xmlGetLastChild(parent))) {
+        // Only the closing line's indentation so far: one level deeper than it.
+        indent = owned(xmlNodeGetContent(xmlGetLastChild(parent))) + "    ";
+        xmlAddPrevSibling(xmlGetLastChild(parent), element);
+    } else {
+        xmlAddChild(parent, element);
+    }
+    if (!indent.empty())
+        xmlAddPrevSibling(element, xmlNewDocText(doc_.get(), xml(indent.c_str())));
+    return element;
+}
+
+void ManifestDocument::removeElement(xmlNode* element) {
+    if (isBlank(element->prev)) {
+        xmlNodePtr indent = element->prev;
+        xmlUnlinkNode(indent);
+        xmlFreeNode(indent);
+    }
+    xmlUnlinkNode(element);
+    xmlFreeNode(element);
+}
+
+std::string ManifestDocument::toXml() const {
+    std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buffer(xmlBufferCreate(), xmlBufferFree);
+    if (!buffer)
+        throw AndroidManifestError("the XML buffer could not be created");
+    const char* encoding = reinterpret_cast<const char*>(doc_->encoding);
+    xmlSaveCtxtPtr save =
+        xmlSaveToBuffer(buffer.get(), encoding, format_.declaration ? 0 : XML_SAVE_NO_DECL);
+    if (!save)
+        throw AndroidManifestError("the XML writer could not be created");
+    const long written = xmlSaveDoc(save, doc_.get());
+    xmlSaveClose(save);
+    if (written < 0)
+        throw AndroidManifestError("the manifest could not be written as XML");
+    std::string out(format_.bom ? kUtf8Bom : "");
+    out.append(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+               static_cast<size_t>(xmlBufferLength(buffer.get())));
+    return out;
+}
+
+void ManifestDocument::save(const fs::path& file) const {
+    const std::string data = toXml();
+    TempFile temp(file);
+    temp.write(data);
+    temp.replace(file);
+}
+
+}  // namespace TovarnSDKSlim

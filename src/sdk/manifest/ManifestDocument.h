@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct _xmlDoc;
+struct _xmlNode;
+struct _xmlAttr;
+
+namespace TovarnSDKSlim {
+
+// An Android manifest loaded whole from its file, on libxml2. Queries are XPath 1.0 from the
+// root element with the prefix "android" bound to the Android resource namespace; the
+// caller's texts travel as XPath variables ($name), never as part of the expression. Saving
+// keeps the declaration (or its absence), comments and the whitespace between elements.
+// Errors raise AndroidManifestError.
+class ManifestDocument {
+public:
+    static constexpr char kAndroidNamespace[] = "http://schemas.android.com/apk/res/android";
+    // Larger files are refused before parsing.
+    static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
+    using Variables = std::vector<std::pair<std::string, std::string>>;
+
+    static ManifestDocument load(const std::filesystem::path& file);
+    // The bytes of a manifest; origin names them in error messages.
+    static ManifestDocument parse(std::string_view bytes, const std::string& origin);
+
+    _xmlNode* root() const;
+    // The matches in document order.
+    std::vector<_xmlNode*> query(const std::string& xpath, const Variables& variables = {}) const;
+    _xmlNode* first(const std::string& xpath, const Variables& variables = {}) const;
+
+    // "android:name", "package": a name an XPath attribute test may use.
+    static bool isQualifiedName(std::string_view name);
+    // The attribute's text; empty when it is missing.
+    static std::string attribute(_xmlNode* element, std::string_view localName,
+                                 const char* namespaceUri = nullptr);
+    static std::string text(_xmlAttr* attribute);
+    static std::string localName(_xmlAttr* attribute);
+    static bool hasAttribute(_xmlNode* element, std::string_view localName,
+                             const char* namespaceUri = nullptr);
+    // Sets (or adds) an attribute of the Android namespace, declaring the namespace on the
+    // root element when no prefix is bound to it yet.
+    void setAndroidAttribute(_xmlNode* element, std::string_view localName, std::string_view value);
+    void setAttribute(_xmlNode* element, std::string_view name, std::string_view value);
+    // A new element as the last element child, indented like its previous sibling.
+    _xmlNode* appendElement(_xmlNode* parent, std::string_view name);
+    // Takes the element out with the indentation before it.
+    static void removeElement(_xmlNode* element);
+
+    // The document as the file will hold it.
+    std::string toXml() const;
+    // Writes a temporary file beside the target and renames it over the target, so the
+    // target is either the old or the new document.
+    void save(const std::filesystem::path& file) const;
+
+private:
+    struct Free {
+        void operator()(_xmlDoc* doc) const;
+    };
+    // What the file had before its root element, kept on save.
+    struct Format {
+        bool bom = false;
+        bool declaration = false;
+    };
+    ManifestDocument(_xmlDoc* doc, Format format) : doc_(doc), format_(format) {}
+
+    std::unique_ptr<_xmlDoc, Free> doc_;
+    Format format_;
+};
+
+}  // namespace TovarnSDKSlim

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <thread>
+
+#include "engine/core/AppendFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Quote.h"
+#include "support/TempDir.h"
+
+namespace lapline {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(AppendFile, AFifoOrADeviceIsRefusedAtOnce) {
+    test::TempDir dir;
+    const auto fifo = dir.path() / "lapline.log";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    AppendFile file;
+    EXPECT_FALSE(file.open(fifo, 1024, error));  // no reader: opening must not wait for one
+    // With a reader waiting on the other end the open succeeds, and is still refused.
+    std::thread reader([&] { std::ifstream in(fifo); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(file.open(fifo, 1024, error));
+    std::ofstream{fifo};  // lets the reader go
+    reader.join();
+    EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+    EXPECT_FALSE(file.open("/dev/null", 1024, error));
+    EXPECT_FALSE(file.isOpen());
+}
+
+TEST(AppendFile, AFilePastItsLimitIsKeptAsOneAndANewOneBegun) {
+    test::TempDir dir;
+    const auto path = dir.path() / "lapline.log";
+    std::ofstream(path) << std::string(120, 'x');
+    std::string error;
+    AppendFile file;
+    ASSERT_TRUE(file.open(path, 100, error));  // past the limit when opened
+    EXPECT_EQ(fs::file_size(dir.path() / "lapline.log.1"), 120u);
+    for (int k = 0; k < 12; ++k)
+        ASSERT_TRUE(file.append("0123456789", error));  // and again while written
+    std::string eleven;
+    for (int k = 0; k < 11; ++k)
+        eleven += "0123456789";
+    EXPECT_EQ(contents(dir.path() / "lapline.log.1"), eleven) << "the one before is replaced";
+    EXPECT_EQ(contents(path), "0123456789");
+}
+
+TEST(Log, AFileThatCannotBeALogLeavesStandardErrorOnly) {
+    test::TempDir dir;
+    const auto fifo = dir.path() / "lapline.log";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(log::openFile(fifo));
+    LogCapture capture;
+    log::info("still logging");
+    EXPECT_TRUE(capture.contains("still logging"));
+}
+
+TEST(Quote, ControlBytesAndInvalidUtf8AreEscaped) {
+    EXPECT_EQ(quote("AI1"), "\"AI1\"");
+    EXPECT_EQ(quote("say \"hi\"\\"), "\"say \\\"hi\\\"\\\\\"");
+    EXPECT_EQ(quote("a\nb\tc\x1b[31m"), "\"a\\nb\\tc\\x1B[31m\"");
+    EXPECT_EQ(quote("caf\xc3\xa9 \xff\xc3"), "\"caf\xc3\xa9 \\xFF\\xC3\"");
+    EXPECT_EQ(quote("\xc2\x9b"
+                    "2J"),
+              "\"\\xC2\\x9B2J\"")
+        << "C1 controls too";
+    EXPECT_EQ(quote("\xed\xa0\x80"), "\"\\xED\\xA0\\x80\"") << "no surrogates";
+}
+
+}  // namespace
+}  // namespace lapline
