@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/files/BoundedJson.h"
+
 namespace lapline::json_record {
 
 // A record names its fields once, in declaration order, for every reader and writer:
@@ -130,18 +132,20 @@ void read(const nlohmann::json& object, T& into) {
 
 // Reads JSON text over a record: the members the text names replace fields, the others keep
 // their values. False, with the reason in `error` and `into` unchanged, when the text is not
-// one JSON object or a member has the wrong type.
+// one JSON object within the limits or a member has the wrong type. The reason never quotes
+// the text.
 template <Record T>
-bool readOver(std::string_view text, T& into, std::string* error = nullptr) {
-    const auto document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
+bool readOver(std::string_view text, T& into, std::string* error = nullptr,
+              const JsonLimits& limits = {}) {
+    const JsonDocument document = parseBoundedJson(text, limits);
+    if (!document.value) {
         if (error)
-            *error = "the text is not JSON";
+            *error = "the text " + document.summary;
         return false;
     }
     T record = into;
     try {
-        read(document, record);
+        read(*document.value, record);
     } catch (const JsonRecordError& e) {
         if (error)
             *error = e.what();
@@ -153,9 +157,10 @@ bool readOver(std::string_view text, T& into, std::string* error = nullptr) {
 
 // A new record from JSON text, its fields' defaults where the text names no member.
 template <Record T>
-std::optional<T> parse(std::string_view text, std::string* error = nullptr) {
+std::optional<T> parse(std::string_view text, std::string* error = nullptr,
+                       const JsonLimits& limits = {}) {
     T record{};
-    if (!readOver(text, record, error))
+    if (!readOver(text, record, error, limits))
         return std::nullopt;
     return record;
 }

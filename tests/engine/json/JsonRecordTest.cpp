@@ -64,9 +64,9 @@ TEST(JsonRecord, WrongTypesAndBrokenTextFailNamingTheMember) {
         {R"({"items": [{"tags": ["a", 2]}]})", "items[0].tags[1] is not a text"},
         {R"({"items": [7]})", "items[0] is not an object"},
         {R"([1, 2])", "the document is not an object"},
-        {R"({"title": "unfinished)", "the text is not JSON"},
-        {"\x01\x02garbage", "the text is not JSON"},
-        {"", "the text is not JSON"},
+        {R"({"title": "unfinished)", "the text is not valid JSON (byte 22)"},
+        {"\x01\x02garbage", "the text is not valid JSON (byte 1)"},
+        {"", "the text is not valid JSON (byte 1)"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -94,10 +94,15 @@ TEST(JsonRecord, WritesMembersInDeclarationOrder) {
               R"("items":[{"name":"car","tags":["red"]}]})");
 }
 
-TEST(JsonRecord, DeepNestingIsRefusedWithoutCrashing) {
+TEST(JsonRecord, OutsideTextIsBounded) {
     const std::string deep =
         "{\"items\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
-    EXPECT_FALSE(json_record::parse<Catalog>(deep));
+    std::string error;
+    EXPECT_FALSE(json_record::parse<Catalog>(deep, &error));
+    EXPECT_EQ(error, "the text nests arrays and objects more than 32 deep");
+    EXPECT_FALSE(
+        json_record::parse<Catalog>(R"({"title": "long"})", &error, JsonLimits{1024, 32, 100, 3}));
+    EXPECT_EQ(error, "the text holds a text longer than 3 bytes");
 }
 
 }  // namespace
