@@ -7,6 +7,7 @@
 #include "app/DemoCommand.h"
 #include "app/ManifestCommand.h"
 #include "app/PrefsCommand.h"
+#include "app/PromoCommand.h"
 #include "app/RaceCommand.h"
 #include "engine/core/Log.h"
 #include "engine/files/Folders.h"
@@ -36,6 +37,7 @@ void addCommands(CLI::App& app) {
     demo->callback([] { g_exitCode = runDemo(); });
     addManifestCommand(app, g_exitCode);
     addPrefsCommand(app, g_exitCode);
+    addPromoCommand(app, g_exitCode);
     addRaceCommand(app, g_exitCode);
 
     app.callback([&app] {

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "ads/AdsManager.h"
+#include "crosspromo/Quill_Ads.h"
+#include "crosspromo/SetNativeAd.h"
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/files/SettingsAsset.h"
+#include "engine/net/WebRequests.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "scenes/CrossPromoScene.h"
+
+namespace {
+
+using namespace lapline;
+using namespace std::chrono_literals;
+
+// The shipped content, served by the local stand-in of the maker's server: the first launch
+// after consent, from the start scene to an icon ad in the main menu.
+TEST(CrossPromoScene, AFirstLaunchBringsTheMakersAppsIntoTheMenu) {
+    prefs::deleteAll();
+    std::filesystem::remove(QuillPromo::Quill_Ads::CacheFilePath());
+    settingsAssets::unloadAll();
+    device::setHeadless(true);
+    device::setPlatform("Android");
+    device::clearOpenedUrls();
+
+    World world;
+    SceneObject* managerObject = nullptr;
+    world.scenes().add(0, "Start", [&](World& w) {
+        managerObject = &w.createObject("QuillManager");
+        managerObject->setActive(false);
+        buildCrossPromoManager(w, *managerObject);
+    });
+    TovarnSDKSlim::SetNativeAd* panel = nullptr;
+    world.scenes().add(1, "MainMenu", [&](World& w) {
+        SceneObject& canvas = w.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        panel = &addNativeAdPanel(w, canvas.transform());
+    });
+    world.loadSceneNow(0);
+    for (int i = 0; i < 30; ++i)
+        world.runFrame(1.0f / 60);
+    EXPECT_EQ(world.system<net::WebRequests>(), nullptr);  // nothing before consent
+
+    managerObject->setActive(true);
+    auto* ads = managerObject->getComponent<QuillPromo::Quill_Ads>();
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    auto runUntil = [&](const std::function<bool()>& done) {
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            world.runFrame(1.0f / 60);
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    };
+    ASSERT_TRUE(runUntil([&] { return ads->adsManager && ads->adsManager->activeSelf(); }));
+    EXPECT_TRUE(AdsManager::instance);
+    EXPECT_EQ(prefs::getString("AndriodBanner", ""), "ca-app-pub-0000000000000000/4000000002");
+    EXPECT_EQ(prefs::getString("RateURL", ""),
+              "https://play.google.com/store/apps/details?id=com.example.lapline&hl=en");
+
+    world.loadSceneNow(1);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(runUntil([&] { return panel->adHolder->sceneObject().activeSelf(); }));
+    EXPECT_EQ(panel->screenName, "Main Menu");
+    EXPECT_EQ(panel->productName->text(), "Harbour Drift");
+    ASSERT_TRUE(panel->productIcon->sprite);
+    EXPECT_EQ(panel->productIcon->sprite->texture->width, 256);
+
+    panel->adHolder->sceneObject().getComponent<Button>()->click();
+    ASSERT_TRUE(runUntil([&] { return !device::openedUrls().empty(); }));
+    EXPECT_EQ(device::openedUrls().front(), "market://details?id=com.example.harbourdrift");
+}
+
+}  // namespace
