@@ -129,6 +129,10 @@ WebRequest WebRequests::get(std::string url, std::size_t maxBytes) {
         return WebRequest(std::move(transfer));
     }
     active_.push_back(transfer);
+    // Starts connecting now rather than at the next poll: a loopback answer then comes a
+    // frame sooner.
+    int running = 0;
+    curl_multi_perform(multi_, &running);
     return WebRequest(std::move(transfer));
 }
 
