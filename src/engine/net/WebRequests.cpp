@@ -139,8 +139,15 @@ WebRequest WebRequests::get(std::string url, std::size_t maxBytes) {
 void WebRequests::poll() {
     if (active_.empty())
         return;
+    // One look at every socket and at curl's next timer: in most frames nothing is ready, and
+    // the transfers are not stepped one by one.
+    int ready = 0;
+    long due = -1;
+    curl_multi_wait(multi_, nullptr, 0, 0, &ready);
+    curl_multi_timeout(multi_, &due);
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    if (ready > 0 || due == 0)
+        curl_multi_perform(multi_, &running);
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
         if (message->msg != CURLMSG_DONE)
