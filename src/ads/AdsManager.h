@@ -3,13 +3,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace lapline {
+
 // The ads facade as far as the native-ad panels need it: its presence. A stand-in until the
 // mediation work brings the whole facade in its place.
-class AdsManager : public lapline::Component {
+class AdsManager : public Component {
 public:
     // The facade reachable from every scene; absent until an ads object is created, and
     // absent again when its object is destroyed.
-    static inline lapline::Ref<AdsManager> instance;
+    static inline Ref<AdsManager> instance;
 
 protected:
     void onCreate() override {
@@ -17,3 +19,5 @@ protected:
             instance = this;
     }
 };
+
+}  // namespace lapline
