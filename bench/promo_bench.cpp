@@ -1,9 +1,5 @@
-// links: lapline_crosspromo lapline_engine_net lapline_services_promo
+// links: lapline_crosspromo lapline_engine_net lapline_services_promo PkgConfig::HTTPLIB
 #include <benchmark/benchmark.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +15,8 @@
 #include "engine/core/World.h"
 #include "engine/net/WebRequests.h"
 #include "services/promo/MakerServer.h"
+// The server that never answers.
+#include "../tests/support/LoopbackServer.h"
 
 namespace {
 
@@ -67,15 +65,8 @@ BENCHMARK(LoopbackGetFrames)->Iterations(60)->Unit(benchmark::kMillisecond)->Use
 // One frame's poll of the web client with six requests in flight (their server never
 // answers, so they stay in flight).
 void PollSixInFlight(benchmark::State& state) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(fd, 16);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
+    const test::StalledServer stalled;
+    const std::string url = stalled.url("/x");
 
     net::WebRequestSettings settings;
     settings.totalTimeoutSeconds = 600;
@@ -92,8 +83,6 @@ void PollSixInFlight(benchmark::State& state) {
         web.poll();
     if (web.inFlight() != 6)
         state.SkipWithError("the requests did not stay in flight");
-    requests.clear();
-    ::close(fd);
 }
 BENCHMARK(PollSixInFlight)->Unit(benchmark::kMicrosecond);
 

@@ -91,4 +91,10 @@ TovarnSDKSlim::SetNativeAd& addNativeAdPanel(World& world, Transform& canvas,
     return ad;
 }
 
+void addRaceNativeAds(World& world, SceneObject& endMenu, SceneObject& pausePanel) {
+    const NativeAdPlacement belowTheWindow{{0.5f, 0}, {0, 24}, {520, 132}};
+    addNativeAdPanel(world, endMenu.transform(), belowTheWindow);
+    addNativeAdPanel(world, pausePanel.transform(), belowTheWindow);
+}
+
 }  // namespace lapline

@@ -29,4 +29,8 @@ struct NativeAdPlacement {
 TovarnSDKSlim::SetNativeAd& addNativeAdPanel(World& world, Transform& canvas,
                                              const NativeAdPlacement& placement = {});
 
+// The race's panels: below the end menu's and the pause panel's windows, so none shows while
+// the player drives. Each takes a fresh icon ad when its menu opens.
+void addRaceNativeAds(World& world, SceneObject& endMenu, SceneObject& pausePanel);
+
 }  // namespace lapline

@@ -26,6 +26,7 @@
 #include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
 #include "scenes/CarIdentity.h"
+#include "scenes/CrossPromoScene.h"
 #include "scenes/GameAudio.h"
 #include "scenes/RaceHud.h"
 #include "scenes/ScenePhysics.h"
@@ -238,6 +239,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     pause.setActive(false);
 
     buildRaceHud(w);
+    addRaceNativeAds(w, endMenu, pause);
     addEngineSounds(candidates);
 
     SceneObject& camera = make(w, "Main Camera");

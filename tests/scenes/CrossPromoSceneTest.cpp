@@ -14,7 +14,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "race/GameManager.h"
 #include "scenes/CrossPromoScene.h"
+#include "scenes/LevelScene.h"
 
 namespace {
 
@@ -76,6 +78,37 @@ TEST(CrossPromoScene, AFirstLaunchBringsTheMakersAppsIntoTheMenu) {
     panel->adHolder->sceneObject().getComponent<Button>()->click();
     ASSERT_TRUE(runUntil([&] { return !device::openedUrls().empty(); }));
     EXPECT_EQ(device::openedUrls().front(), "market://details?id=com.example.harbourdrift");
+}
+
+// In a race the panels sit in the end menu and the pause panel: nothing shows while the
+// player drives, and each menu takes a fresh icon ad when it opens.
+TEST(CrossPromoScene, TheRaceMenusCarryNativeAdPanels) {
+    prefs::deleteAll();
+    World world;
+    registerScenes(world, loadShippedLevels(), RaceSetup{});
+    SceneObject& manager = world.createObject("QuillManager");
+    manager.setActive(false);
+    buildCrossPromoManager(world, manager);
+    manager.setActive(true);  // consent; it now survives scene loads
+    auto* ads = manager.getComponent<QuillPromo::Quill_Ads>();
+    ads->adsManager->setActive(true);  // the facade, as after the downloads
+    world.loadSceneNow(2);
+
+    auto* gm = world.find("GameManager")->getComponent<GameManager>();
+    std::vector<TovarnSDKSlim::SetNativeAd*> panels;
+    for (SceneObject* menu : {gm->gameEndMenu.get(), gm->pauseMenu.get()}) {
+        ASSERT_TRUE(menu);
+        panels.push_back(menu->getComponentInChildren<TovarnSDKSlim::SetNativeAd>(true));
+        ASSERT_TRUE(panels.back()) << menu->name();
+    }
+    auto* settings = ads->Quill_Settings_instance.get();
+    settings->iconCached_Ads = {{"Harbour Drift", "play-harbour", std::make_shared<Texture>(4, 4)},
+                                {"Sky Hopper", "play-sky", std::make_shared<Texture>(4, 4)}};
+    gm->pauseMenu->setActive(true);
+    EXPECT_EQ(panels[1]->productName->text(), "Harbour Drift");
+    EXPECT_EQ(panels[1]->screenName, "Game Play");
+    gm->gameEndMenu->setActive(true);
+    EXPECT_EQ(panels[0]->productName->text(), "Sky Hopper");
 }
 
 }  // namespace
