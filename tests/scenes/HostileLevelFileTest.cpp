@@ -18,7 +18,7 @@ const std::string kTiny = R"({
   "waypoints": [[0,1,0],[5,1,5],[9,1,1]],
   "finishLine": {"center": [0,2,0], "size": [10,4,2]},
   "spawnGrid": [{"position": [0,0.5,-5]}, {"position": [3,0.5,-5]}],
-  "opponents": [{"name": "Opponent1", "tag": "AI1"}]
+  "opponents": [{"name": "Opponent1", "tag": "AI1", "car": "hatch_red"}]
 })";
 
 std::string with(std::string text, const std::string& from, const std::string& to) {
@@ -54,7 +54,8 @@ TEST(HostileLevelFile, EveryParserErrorIsALevelErrorThatSaysWhatIsWrong) {
         {many, "holds more than 1048576 values"},
         {with(kTiny, "\"tag\": \"AI1\"", "\"tag\": \"Player\""),
          "opponents[0].tag \"Player\" is not distinct"},
-        {with(kTiny, "\"AI1\"", R"("AI1\u001b[2J"}, {"name": "B", "tag": "AI1\u001b[2J")"),
+        {with(kTiny, "\"AI1\"",
+              R"("AI1\u001b[2J", "car": "hatch_red"}, {"name": "B", "tag": "AI1\u001b[2J")"),
          "opponents[1].tag \"AI1\\x1B[2J\" is not distinct"},
         {"{\"name\": \"\xff\x01", "is not valid JSON"},
     };

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -28,10 +31,19 @@ TEST(AppendFile, AFifoOrADeviceIsRefusedAtOnce) {
     AppendFile file;
     EXPECT_FALSE(file.open(fifo, 1024, error));  // no reader: opening must not wait for one
     // With a reader waiting on the other end the open succeeds, and is still refused.
-    std::thread reader([&] { std::ifstream in(fifo); });
+    std::atomic<bool> readerDone = false;
+    std::thread reader([&] {
+        std::ifstream in(fifo);
+        readerDone = true;
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(file.open(fifo, 1024, error));
-    std::ofstream{fifo};  // lets the reader go
+    // Lets the reader go, however late it reached its open; it may also have left already.
+    while (!readerDone) {
+        if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+            ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     reader.join();
     EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
     EXPECT_FALSE(file.open("/dev/null", 1024, error));
