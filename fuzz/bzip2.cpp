@@ -1,5 +1,6 @@
-// The compressed byte-array form: any block decompresses or raises FormatError, and any
-// bytes compress to a block that decompresses to them.
+// The compressed byte-array form: any block decompresses or raises FormatError, and bytes
+// compress to a block that decompresses to them (checked for one input in sixteen: a
+// compressor costs megabytes to set up, and the reader of outside bytes is the decompressor).
 #include <algorithm>
 #include <cstdlib>
 
@@ -15,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         Bzip2::decompress(input);
     } catch (const Serialization::FormatError&) {
     }
+    if (size % 16 != 0)
+        return 0;
     const auto block = Bzip2::compress(input);
     const auto back = block ? Bzip2::decompress(*block) : std::nullopt;
     const bool same =

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/Arguments.h"
 #include "app/DemoCommand.h"
 #include "app/ManifestCommand.h"
 #include "app/PrefsCommand.h"
@@ -25,7 +26,8 @@ int exitCode() {
 
 void addCommands(CLI::App& app) {
     app.add_option("--data-dir", g_dataDir, "Persistent data folder (saves, logs)")
-        ->envname("LAPLINE_DATA_DIR");
+        ->envname("LAPLINE_DATA_DIR")
+        ->check(dataFolder());
     // Runs before any sub-command's callback, so every command sees the chosen folder.
     app.parse_complete_callback([] {
         if (!g_dataDir.empty())

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "app/Arguments.h"
+#include "engine/core/Quote.h"
 #include "engine/prefs/SettingsStore.h"
 
 namespace lapline::app {
@@ -47,6 +49,12 @@ int fail(const std::string& message) {
     return 2;
 }
 
+// Not a bad argument: the store could not take the change.
+int notSaved(const SettingsStore& store) {
+    std::cerr << "lapline prefs: the change was not saved: " << store.problem() << '\n';
+    return 1;
+}
+
 int setValue(SettingsStore& store, const PrefsArgs& a) {
     const char* begin = a.value.data();
     const char* end = begin + a.value.size();
@@ -54,22 +62,22 @@ int setValue(SettingsStore& store, const PrefsArgs& a) {
         std::int32_t v = 0;
         auto [ptr, ec] = std::from_chars(begin, end, v);
         if (ec != std::errc() || ptr != end || a.value.empty()) {
-            return fail("'" + a.value + "' is not a 32-bit integer");
+            return fail(quote(a.value) + " is not a 32-bit integer");
         }
         store.setInt(a.key, v);
     } else if (a.type == "float") {
         float v = 0;
         auto [ptr, ec] = std::from_chars(begin, end, v);
         if (ec != std::errc() || ptr != end || a.value.empty() || !std::isfinite(v)) {
-            return fail("'" + a.value + "' is not a number");
+            return fail(quote(a.value) + " is not a number");
         }
         store.setFloat(a.key, v);
     } else if (a.type == "string") {
         store.setString(a.key, a.value);
     } else {
-        return fail("type must be int, float or string, not '" + a.type + "'");
+        return fail("type must be int, float or string, not " + quote(a.type));
     }
-    return store.save() ? 0 : fail("could not save the settings store");
+    return store.save() ? 0 : notSaved(store);
 }
 
 }  // namespace
@@ -91,7 +99,7 @@ void addPrefsCommand(CLI::App& app, int& exitCode) {
     get->callback([args, &exitCode] {
         const auto value = SettingsStore::shared().get(args->key);
         if (!value) {
-            exitCode = fail("no key '" + args->key + "'");
+            exitCode = fail("no key " + quote(args->key));
             exitCode = 1;
             return;
         }
@@ -100,22 +108,22 @@ void addPrefsCommand(CLI::App& app, int& exitCode) {
     });
 
     auto* set = prefs->add_subcommand("set", "Set a value and save");
-    set->add_option("KEY", args->key)->required();
+    set->add_option("KEY", args->key)->required()->check(notEmpty());
     set->add_option("TYPE", args->type, "int, float or string")->required();
     set->add_option("VALUE", args->value)->required();
     set->callback([args, &exitCode] { exitCode = setValue(SettingsStore::shared(), *args); });
 
     auto* del = prefs->add_subcommand("delete", "Remove a key and save");
-    del->add_option("KEY", args->key)->required();
+    del->add_option("KEY", args->key)->required()->check(notEmpty());
     del->callback([args, &exitCode] {
         SettingsStore& store = SettingsStore::shared();
         if (!store.hasKey(args->key)) {
-            std::cerr << "lapline prefs: no key '" << args->key << "'\n";
+            fail("no key " + quote(args->key));
             exitCode = 1;
             return;
         }
         store.deleteKey(args->key);
-        exitCode = store.save() ? 0 : fail("could not save the settings store");
+        exitCode = store.save() ? 0 : notSaved(store);
     });
 }
 

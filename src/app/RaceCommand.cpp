@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Arguments.h"
 #include "engine/prefs/SettingsStore.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/LevelData.h"
@@ -119,20 +120,15 @@ void addRaceCommand(CLI::App& app, int& exitCode) {
     auto* race = app.add_subcommand("race", "Run one race headless, the player's car on autopilot");
     race->add_option("--level", args->level, "Level number (1, 2, ...)")
         ->required()
-        ->check(CLI::Range(1, 999));
+        ->check(wholeNumber(1, 999));
     race->add_option("--car", args->car, "Garage slot of the player's car")
-        ->check(CLI::Range(0, 9));
+        ->check(wholeNumber(0, 9));
     race->add_option("--laps", args->laps, "Laps, instead of the level's")
-        ->check(CLI::Range(1, 99));
+        ->check(wholeNumber(1, 99));
     race->add_option("--seed", args->seed, "Seed of the random source (grid order)")
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                const bool digits = !text.empty() && text.size() <= 20 &&
-                                    text.find_first_not_of("0123456789") == std::string::npos;
-                return digits ? std::string() : std::string("must be a whole number from 0 up");
-            },
-            "UINT"));
-    race->add_option("--cars", args->cars, "Cars in the race, the player's included");
+        ->check(unsignedWholeNumber());
+    race->add_option("--cars", args->cars, "Cars in the race, the player's included")
+        ->check(wholeNumber(0, 999));
     race->callback([args, &exitCode] { exitCode = runRace(*args); });
 }
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/files/BoundedJson.h"
 #include "engine/files/Folders.h"
 
 namespace lapline {
@@ -216,15 +217,10 @@ std::string readText(const std::filesystem::path& file, std::uintmax_t limit, co
 }
 
 json parseJson(const std::string& text, const Reader& r) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        // nlohmann's text reads "[json.exception.parse_error.101] parse error at line ...".
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos)
-            what = what.substr(p + 2);
-        r.fail("not valid JSON: " + what);
-    }
+    JsonDocument doc = parseBoundedJson(text, {kMaxCarFileBytes, 16, 4096, 4096});
+    if (!doc.value)
+        r.fail(doc.error);
+    return std::move(*doc.value);
 }
 
 }  // namespace

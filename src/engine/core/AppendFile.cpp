@@ -33,7 +33,12 @@ bool AppendFile::openNow(std::string& error) {
     std::error_code ec;
     if (path_.has_parent_path())
         fs::create_directories(path_.parent_path(), ec);
-    if (fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) > limit_) {
+    const auto status = fs::status(path_, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = path_.string() + " is not a regular file";
+        return false;
+    }
+    if (fs::is_regular_file(status) && fs::file_size(path_, ec) > limit_) {
         fs::path previous = path_;
         previous += ".1";
         fs::rename(path_, previous, ec);

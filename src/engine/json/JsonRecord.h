@@ -132,15 +132,16 @@ void read(const nlohmann::json& object, T& into) {
 
 // Reads JSON text over a record: the members the text names replace fields, the others keep
 // their values. False, with the reason in `error` and `into` unchanged, when the text is not
-// one JSON object within the limits or a member has the wrong type. The reason never quotes
-// the text.
+// one JSON object or a member has the wrong type.
 template <Record T>
-bool readOver(std::string_view text, T& into, std::string* error = nullptr,
-              const JsonLimits& limits = {}) {
-    const JsonDocument document = parseBoundedJson(text, limits);
+bool readOver(std::string_view text, T& into, std::string* error = nullptr) {
+    // Bounded like every outside JSON: the text may come from a download.
+    const JsonDocument document = parseBoundedJson(text, JsonLimits{});
     if (!document.value) {
-        if (error)
-            *error = "the text " + document.summary;
+        if (error) {
+            const bool syntax = document.summary.starts_with("is not valid JSON");
+            *error = syntax ? "the text is not JSON" : "the text " + document.summary;
+        }
         return false;
     }
     T record = into;
@@ -157,10 +158,9 @@ bool readOver(std::string_view text, T& into, std::string* error = nullptr,
 
 // A new record from JSON text, its fields' defaults where the text names no member.
 template <Record T>
-std::optional<T> parse(std::string_view text, std::string* error = nullptr,
-                       const JsonLimits& limits = {}) {
+std::optional<T> parse(std::string_view text, std::string* error = nullptr) {
     T record{};
-    if (!readOver(text, record, error, limits))
+    if (!readOver(text, record, error))
         return std::nullopt;
     return record;
 }

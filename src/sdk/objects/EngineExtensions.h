@@ -21,7 +21,8 @@
 namespace EngineExtensions {
 
 // "x, y, z", each in the general form with at most 7 significant digits ("0.1", "1234567",
-// "1.234568E+07", "1E-05"); the decimal point is always ".".
+// "1.234568E+07", "1E-05"), rounded half away from zero on the float's exact decimal value
+// (43647.625 gives "43647.63"); the decimal point is always ".".
 std::string ToV3String(lapline::Vec3 v);
 // Single-precision number text as ToV3String writes it.
 std::string FloatToString(float value);

@@ -36,6 +36,16 @@ std::uint8_t BinaryReader::readByte() {
 }
 
 std::vector<std::uint8_t> BinaryReader::readBytes(std::int64_t count) {
+    auto bytes = readAtMost(count);
+    if (bytes.size() != static_cast<size_t>(count)) {
+        throw EndOfStreamError("the binary stream ended " +
+                               std::to_string(static_cast<size_t>(count) - bytes.size()) +
+                               " bytes before the declared length " + std::to_string(count));
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> BinaryReader::readAtMost(std::int64_t count) {
     if (count < 0)
         throw FormatError("negative length in binary stream: " + std::to_string(count));
     std::vector<std::uint8_t> bytes;
@@ -47,10 +57,11 @@ std::vector<std::uint8_t> BinaryReader::readBytes(std::int64_t count) {
         bytes.resize(start + want);
         in_->read(reinterpret_cast<char*>(bytes.data() + start),
                   static_cast<std::streamsize>(want));
-        if (static_cast<size_t>(in_->gcount()) != want) {
-            throw EndOfStreamError("the binary stream ended " +
-                                   std::to_string(total - start - in_->gcount()) +
-                                   " bytes before the declared length " + std::to_string(total));
+        const auto got = static_cast<size_t>(in_->gcount());
+        if (got != want) {
+            bytes.resize(start + got);
+            in_->clear(in_->rdstate() & ~std::ios::failbit);  // at its end, not broken
+            break;
         }
     }
     return bytes;

@@ -8,8 +8,9 @@
 namespace Serialization {
 
 // Reads what BinaryWriter writes. A stream that ends inside a value or before a length it
-// declares raises EndOfStreamError; a negative length or a malformed 7-bit integer raises
-// FormatError. Lengths are never trusted: memory grows only with bytes actually read.
+// declares raises EndOfStreamError (readAtMost excepted); a negative length or a malformed 7-bit
+// integer raises FormatError. Lengths are never trusted: memory grows only with bytes actually
+// read.
 class BinaryReader {
 public:
     explicit BinaryReader(std::istream& in) : in_(&in) {}
@@ -17,6 +18,8 @@ public:
     std::uint8_t readByte();
     // Exactly count bytes.
     std::vector<std::uint8_t> readBytes(std::int64_t count);
+    // Up to count bytes: fewer when the stream ends first.
+    std::vector<std::uint8_t> readAtMost(std::int64_t count);
     std::int32_t readInt32();
     std::int64_t readInt64();
     float readFloat();

@@ -98,6 +98,7 @@ std::optional<std::vector<std::uint8_t>> compress(std::span<const std::uint8_t> 
             throw FormatError(errorText(rc));
     }
     out.resize(outPos);
+    out.shrink_to_fit();  // the room for the worst case is no longer needed
     return out;
 }
 
@@ -117,10 +118,12 @@ std::optional<std::vector<std::uint8_t>> decompress(std::span<const std::uint8_t
 
     const auto expected = static_cast<size_t>(length);
     const auto input = block.subspan(kHeaderBytes);
-    // Memory follows what the stream yields, never the declared length alone; room for one byte
-    // more than declared shows a stream that is longer.
+    // Sized once from the declared length (room for one byte more shows a longer stream), so
+    // the result is never copied and the peak is the result itself; pages are only touched as
+    // the stream fills them, so a length the stream does not back costs address space only.
     const size_t capacity = expected + 1;
     std::vector<std::uint8_t> out;
+    out.reserve(capacity);
     Decompressor bz;
     size_t inPos = 0;
     size_t outPos = 0;
@@ -128,7 +131,7 @@ std::optional<std::vector<std::uint8_t>> decompress(std::span<const std::uint8_t
         if (outPos == out.size()) {
             if (out.size() == capacity)
                 throw FormatError("bzip2 stream is longer than its declared length");
-            out.resize(std::min(capacity, std::max(out.size() * 2, kGrowStep)));
+            out.resize(std::min(capacity, out.size() + kGrowStep));
         }
         const unsigned int inSlice = slice(input.size() - inPos);
         const unsigned int outSlice = slice(out.size() - outPos);

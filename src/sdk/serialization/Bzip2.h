@@ -8,7 +8,7 @@
 namespace Serialization::Bzip2 {
 
 // Largest uncompressed size a compressed block may declare; bigger claims are refused before
-// anything is allocated.
+// anything is allocated. The output is sized once from the declared length, within this.
 inline constexpr std::int32_t kMaxUncompressedBytes = 256 << 20;
 
 // The compressed form of a byte array: its length as a 4-byte little-endian integer, then one

@@ -1,6 +1,7 @@
 #include "sdk/serialization/DateTime.h"
 
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -25,14 +26,48 @@ std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-// Seconds east of UTC that local time is at this UTC instant.
-std::int64_t localOffsetTicks(std::int64_t utcTicks) {
+// The local clock's rule at a UTC instant: how far east of UTC it is, and whether that is
+// daylight-saving time.
+struct LocalRule {
+    std::int64_t offsetTicks = 0;
+    bool daylight = false;
+};
+
+LocalRule localRuleAt(std::int64_t utcTicks) {
     const std::time_t t = static_cast<std::time_t>(
         floorDiv(utcTicks - DateTime::kUnixEpochTicks, DateTime::kTicksPerSecond));
     std::tm local{};
     if (!localtime_r(&t, &local))
-        return 0;
-    return static_cast<std::int64_t>(local.tm_gmtoff) * DateTime::kTicksPerSecond;
+        return {};
+    return {static_cast<std::int64_t>(local.tm_gmtoff) * DateTime::kTicksPerSecond,
+            local.tm_isdst > 0};
+}
+
+std::int64_t localOffsetTicks(std::int64_t utcTicks) {
+    return localRuleAt(utcTicks).offsetTicks;
+}
+
+// The UTC instant of a local reading. A reading the clock shows twice (the hour after daylight
+// saving ends) is taken as standard time, and one it skips (the hour when it starts) with the
+// standard offset, as the runtime the stored values come from does.
+std::int64_t utcOfLocal(std::int64_t local) {
+    // A day either side brackets the transition, if any: its two rules are the candidates.
+    const LocalRule before = localRuleAt(local - kTicksPerDay);
+    const LocalRule after = localRuleAt(local + kTicksPerDay);
+    std::optional<LocalRule> shown, shownStandard;
+    for (const LocalRule& rule : {before, after}) {
+        if (localRuleAt(local - rule.offsetTicks).offsetTicks != rule.offsetTicks)
+            continue;
+        shown = rule;
+        if (!rule.daylight)
+            shownStandard = rule;
+    }
+    if (shownStandard)
+        return local - shownStandard->offsetTicks;
+    if (shown)
+        return local - shown->offsetTicks;
+    const LocalRule& standard = before.daylight && !after.daylight ? after : before;
+    return local - standard.offsetTicks;
 }
 
 bool isLeapYear(int y) {
@@ -85,11 +120,7 @@ DateTime DateTime::now() {
 DateTime DateTime::toUniversalTime() const {
     if (kind_ == DateTimeKind::Utc)
         return *this;
-    // The offset belongs to the UTC instant, which is what we are looking for: guess with the
-    // offset at the reading taken as UTC, then correct once with the offset at the guess.
-    const std::int64_t guess = ticks_ - localOffsetTicks(ticks_);
-    const std::int64_t utc = ticks_ - localOffsetTicks(guess);
-    return DateTime(clampTicks(utc), DateTimeKind::Utc);
+    return DateTime(clampTicks(utcOfLocal(ticks_)), DateTimeKind::Utc);
 }
 
 DateTime DateTime::toLocalTime() const {

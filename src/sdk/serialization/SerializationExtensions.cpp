@@ -95,7 +95,7 @@ std::optional<std::vector<std::uint8_t>> ReadbByteArray(BinaryReader& bread) {
     const std::int32_t length = bread.readInt32();
     if (length == 0)
         return std::nullopt;
-    return bread.readBytes(length);
+    return bread.readAtMost(length);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadbByteArrayCompressed(BinaryReader& bread) {

@@ -44,7 +44,8 @@ BinaryWriter& WriteDateTime(BinaryWriter& bw, const DateTime& value);
 
 lapline::Vec2 ReadVector2(BinaryReader& bread);
 lapline::Vec3 ReadVector3(BinaryReader& bread);
-// The length 0 gives absent, not an empty array.
+// The length 0 gives absent, not an empty array; otherwise the bytes that are there, up to the
+// length (fewer when the stream ends first). A negative length raises FormatError.
 std::optional<std::vector<std::uint8_t>> ReadbByteArray(BinaryReader& bread);
 std::optional<std::vector<std::uint8_t>> ReadbByteArrayCompressed(BinaryReader& bread);
 Guid ReadGuid(BinaryReader& bread);

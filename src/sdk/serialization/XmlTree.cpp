@@ -4,12 +4,14 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
-#include <climits>
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "sdk/serialization/SerializationErrors.h"
 #include "sdk/serialization/TextEncoding.h"
+#include "sdk/serialization/XmlMarkupCheck.h"
 
 namespace Serialization {
 
@@ -44,10 +46,133 @@ void checkText(std::string_view text) {
     }
 }
 
+// What one parse has met so far. Reached from libxml2's callbacks through ctxt->_private.
+struct ParseState {
+    xmlParserCtxtPtr ctxt = nullptr;
+    std::string error;  // the first one
+    size_t elements = 0;
+    size_t textBytes = 0;  // of the text being read
+    xmlSAXHandler sax{};   // libxml2's own callbacks, called after the counting
+};
+
+ParseState& stateOf(void* ctx) {
+    return *static_cast<ParseState*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+}
+
+// Stops the parser at the first error: libxml2 would go on, and on some input (a comment
+// full of "--") report the same error again and again, in quadratic time.
+void stopAt(ParseState& state, std::string message) {
+    if (state.error.empty())
+        state.error = std::move(message);
+    if (state.ctxt)
+        xmlStopParser(state.ctxt);
+}
+
+void onError(void* data, xmlErrorPtr error) {
+    if (!data || !error || error->level < XML_ERR_ERROR)
+        return;
+    auto& state = *static_cast<ParseState*>(data);
+    std::string message = error->message ? error->message : "malformed XML";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    message = "malformed XML (line " + std::to_string(error->line) + "): " + message;
+    // Only the parser's own errors stop it: one raised without its context comes from inside
+    // libxml2's input buffers (an encoding error), which stopping would free under their feet.
+    // Those errors end the input anyway.
+    if (error->ctxt && error->ctxt == state.ctxt)
+        stopAt(state, std::move(message));
+    else if (state.error.empty())
+        state.error = std::move(message);
+}
+
+void silent(void*, const char*, ...) {}
+
+// Every error of libxml2 on this thread goes to onError (or nowhere) while it lives: some,
+// like encoding errors, would otherwise reach standard error whatever the parser options say.
+class ErrorsToState {
+public:
+    explicit ErrorsToState(ParseState* state)
+        : structured_(xmlStructuredError),
+          structuredContext_(xmlStructuredErrorContext),
+          generic_(xmlGenericError),
+          genericContext_(xmlGenericErrorContext) {
+        xmlSetStructuredErrorFunc(state, onError);
+        xmlSetGenericErrorFunc(nullptr, silent);
+    }
+    ~ErrorsToState() {
+        xmlSetStructuredErrorFunc(structuredContext_, structured_);
+        xmlSetGenericErrorFunc(genericContext_, generic_);
+    }
+    ErrorsToState(const ErrorsToState&) = delete;
+    ErrorsToState& operator=(const ErrorsToState&) = delete;
+
+private:
+    xmlStructuredErrorFunc structured_;
+    void* structuredContext_;
+    xmlGenericErrorFunc generic_;
+    void* genericContext_;
+};
+
+void countElement(void* ctx, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri,
+                  int namespaces, const xmlChar** namespaceList, int attributes, int defaulted,
+                  const xmlChar** attributeList) {
+    ParseState& state = stateOf(ctx);
+    state.textBytes = 0;
+    if (++state.elements > XmlTree::kMaxElements) {
+        return stopAt(state,
+                      "XML with more than " + std::to_string(XmlTree::kMaxElements) + " elements");
+    }
+    state.sax.startElementNs(ctx, name, prefix, uri, namespaces, namespaceList, attributes,
+                             defaulted, attributeList);
+}
+
+void endElement(void* ctx, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri) {
+    ParseState& state = stateOf(ctx);
+    state.textBytes = 0;
+    state.sax.endElementNs(ctx, name, prefix, uri);
+}
+
+bool textFits(ParseState& state, int length) {
+    state.textBytes += static_cast<size_t>(std::max(length, 0));
+    if (state.textBytes <= XmlTree::kMaxTextBytes)
+        return true;
+    stopAt(state, "XML text longer than " + std::to_string(XmlTree::kMaxTextBytes) + " bytes");
+    return false;
+}
+
+void countText(void* ctx, const xmlChar* text, int length) {
+    ParseState& state = stateOf(ctx);
+    if (textFits(state, length))
+        state.sax.characters(ctx, text, length);
+}
+
+void countBlanks(void* ctx, const xmlChar* text, int length) {
+    ParseState& state = stateOf(ctx);
+    if (textFits(state, length))
+        state.sax.ignorableWhitespace(ctx, text, length);
+}
+
+void countCdata(void* ctx, const xmlChar* text, int length) {
+    ParseState& state = stateOf(ctx);
+    if (textFits(state, length))
+        state.sax.cdataBlock(ctx, text, length);
+}
+
 struct ParserContext {
-    ParserContext() : ctxt(xmlNewParserCtxt()) {
-        if (!ctxt)
+    explicit ParserContext(ParseState& state) : ctxt(xmlNewParserCtxt()) {
+        if (!ctxt || !ctxt->sax)
             throw FormatError("XML parser could not be created");
+        state.ctxt = ctxt;
+        state.sax = *ctxt->sax;
+        ctxt->_private = &state;
+        ctxt->sax->startElementNs = countElement;
+        ctxt->sax->endElementNs = endElement;
+        if (state.sax.characters)
+            ctxt->sax->characters = countText;
+        if (state.sax.ignorableWhitespace)
+            ctxt->sax->ignorableWhitespace = countBlanks;
+        if (state.sax.cdataBlock)
+            ctxt->sax->cdataBlock = countCdata;
     }
     ~ParserContext() { xmlFreeParserCtxt(ctxt); }
     ParserContext(const ParserContext&) = delete;
@@ -74,9 +199,11 @@ XmlNode XmlNode::append(std::string_view name) const {
 }
 
 void XmlNode::setText(std::string_view text) const {
+    if (text.size() > XmlTree::kMaxTextBytes) {
+        throw FormatError("text of " + std::to_string(text.size()) + " bytes is longer than the " +
+                          std::to_string(XmlTree::kMaxTextBytes) + " an XML record may hold");
+    }
     checkText(text);
-    if (text.size() > static_cast<size_t>(INT_MAX))
-        throw FormatError("text too long for XML");
     // Raw text; libxml2 escapes it (including CR) when the document is written.
     xmlNodeSetContent(node_, nullptr);
     xmlNodeAddContentLen(node_, xmlText(text), static_cast<int>(text.size()));
@@ -123,22 +250,19 @@ XmlTree XmlTree::parse(std::span<const std::uint8_t> bytes, const char* encoding
     initLibxml();
     if (bytes.size() > kMaxInputBytes)
         throw FormatError("XML input of " + std::to_string(bytes.size()) + " bytes is too large");
-    ParserContext context;
+    checkMarkup(bytes, encoding && std::string_view(encoding) == "UTF-16LE", kMaxAttributes);
+    ParseState state;
+    ParserContext context(state);
+    const ErrorsToState errors(&state);
     int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     if (encoding)
         options |= XML_PARSE_IGNORE_ENC;
     XmlTree tree(xmlCtxtReadMemory(context.ctxt, reinterpret_cast<const char*>(bytes.data()),
                                    static_cast<int>(bytes.size()), nullptr, encoding, options));
-    if (!tree.doc_ || !context.ctxt->wellFormed) {
-        const xmlError* error = xmlCtxtGetLastError(context.ctxt);
-        std::string message = "malformed XML";
-        if (error && error->message) {
-            message += " (line " + std::to_string(error->line) + "): " + error->message;
-            while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-                message.pop_back();
-        }
-        throw FormatError(message);
-    }
+    if (!state.error.empty())
+        throw FormatError(state.error);
+    if (!tree.doc_ || !context.ctxt->wellFormed)
+        throw FormatError("malformed XML");
     if (tree.doc_->intSubset || tree.doc_->extSubset)
         throw FormatError("XML with a document type declaration is refused");
     if (!xmlDocGetRootElement(tree.doc_.get()))
@@ -151,6 +275,8 @@ XmlNode XmlTree::root() const {
 }
 
 std::string XmlTree::toUtf8(bool indent) const {
+    ParseState state;
+    const ErrorsToState errors(&state);
     xmlBufferPtr buffer = xmlBufferCreate();
     if (!buffer)
         throw FormatError("XML buffer could not be created");

@@ -19,8 +19,9 @@ public:
 
     // A new last child element. The name must be a valid XML name (FormatError otherwise).
     XmlNode append(std::string_view name) const;
-    // Replaces the element's content with this text. Invalid UTF-8 or a character that XML 1.0
-    // cannot carry (most control characters) raises FormatError, so what is written reads back.
+    // Replaces the element's content with this text. Invalid UTF-8, a character that XML 1.0
+    // cannot carry (most control characters) or a text longer than XmlTree::kMaxTextBytes
+    // raises FormatError, so what is written reads back.
     void setText(std::string_view text) const;
 
     std::string_view name() const;
@@ -35,14 +36,21 @@ private:
 // An XML document on libxml2, built to be written or parsed from hostile bytes.
 class XmlTree {
 public:
-    // Larger input is refused before parsing.
+    // Bounds that no stored record reaches; input past them is refused rather than parsed in
+    // quadratic time or memory far beyond its size. Larger input is refused before parsing.
     static constexpr size_t kMaxInputBytes = 64u << 20;
+    // One text, on every path in and out (libxml2 itself gives up near 10 MB on some paths).
+    static constexpr size_t kMaxTextBytes = 4u << 20;
+    static constexpr size_t kMaxElements = 100'000;
+    static constexpr size_t kMaxAttributes = 16;  // our records write none; namespaces and
+                                                  // xsi: markers from elsewhere a few
 
     static XmlTree create(std::string_view rootName);
     // The encoding comes from a byte-order mark or the declaration, unless encoding names it,
     // in which case the declaration's is ignored. No network, no external or internal DTD
-    // (a document type declaration is refused), libxml2's depth and size limits. Malformed
-    // input raises FormatError with the parser's message.
+    // (a document type declaration is refused), libxml2's depth limit and the bounds above.
+    // Parsing stops at the first error, which raises FormatError with the parser's message;
+    // nothing reaches standard error.
     static XmlTree parse(std::span<const std::uint8_t> bytes, const char* encoding = nullptr);
 
     XmlNode root() const;

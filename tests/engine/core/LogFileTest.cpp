@@ -30,6 +30,7 @@ TEST(AppendFile, AFifoOrADeviceIsRefusedAtOnce) {
     std::string error;
     AppendFile file;
     EXPECT_FALSE(file.open(fifo, 1024, error));  // no reader: opening must not wait for one
+    EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
     // With a reader waiting on the other end the open succeeds, and is still refused.
     std::atomic<bool> readerDone = false;
     std::thread reader([&] {

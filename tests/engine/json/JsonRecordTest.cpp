@@ -50,6 +50,7 @@ TEST(JsonRecord, FillsFieldsByNameKeepsDefaultsAndIgnoresOthers) {
 }
 
 TEST(JsonRecord, WrongTypesAndBrokenTextFailNamingTheMember) {
+    const std::string deep = std::string(40, '[') + std::string(40, ']');
     const struct {
         const char* text;
         const char* reason;
@@ -64,9 +65,11 @@ TEST(JsonRecord, WrongTypesAndBrokenTextFailNamingTheMember) {
         {R"({"items": [{"tags": ["a", 2]}]})", "items[0].tags[1] is not a text"},
         {R"({"items": [7]})", "items[0] is not an object"},
         {R"([1, 2])", "the document is not an object"},
-        {R"({"title": "unfinished)", "the text is not valid JSON (byte 22)"},
-        {"\x01\x02garbage", "the text is not valid JSON (byte 1)"},
-        {"", "the text is not valid JSON (byte 1)"},
+        {R"({"title": "unfinished)", "the text is not JSON"},
+        {"\x01\x02garbage", "the text is not JSON"},
+        {"", "the text is not JSON"},
+        {R"({"weight": 1e400})", "the text holds a number out of range"},
+        {deep.c_str(), "the text nests arrays and objects more than 32 deep"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -94,15 +97,10 @@ TEST(JsonRecord, WritesMembersInDeclarationOrder) {
               R"("items":[{"name":"car","tags":["red"]}]})");
 }
 
-TEST(JsonRecord, OutsideTextIsBounded) {
+TEST(JsonRecord, DeepNestingIsRefusedWithoutCrashing) {
     const std::string deep =
         "{\"items\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
-    std::string error;
-    EXPECT_FALSE(json_record::parse<Catalog>(deep, &error));
-    EXPECT_EQ(error, "the text nests arrays and objects more than 32 deep");
-    EXPECT_FALSE(
-        json_record::parse<Catalog>(R"({"title": "long"})", &error, JsonLimits{1024, 32, 100, 3}));
-    EXPECT_EQ(error, "the text holds a text longer than 3 bytes");
+    EXPECT_FALSE(json_record::parse<Catalog>(deep));
 }
 
 }  // namespace

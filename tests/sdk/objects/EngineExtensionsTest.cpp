@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <limits>
+#include <random>
 
 #include "engine/core/World.h"
 #include "engine/files/Folders.h"
@@ -28,6 +32,46 @@ TEST(EngineValues, ToV3StringUsesSevenSignificantDigits) {
     };
     for (const auto& [v, text] : cases)
         EXPECT_EQ(ToV3String(v), text);
+}
+
+TEST(EngineValues, ExactTiesRoundAwayFromZero) {
+    const std::vector<std::pair<float, std::string>> cases = {
+        {43647.625f, "43647.63"},   {1234566.5f, "1234567"},
+        {-204638.25f, "-204638.3"}, {-14676025.0f, "-1.467603E+07"},
+        {9999999.5f, "1E+07"},      {16777215.0f, "1.677722E+07"},
+        {1.0e-45f, "1.401298E-45"}, {3.4028235e38f, "3.402823E+38"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(FloatToString(value), text) << value;
+}
+
+// Against the shortest correct rounding (ties to even), only exact ties may differ.
+TEST(EngineValues, FloatTextDiffersFromTiesToEvenOnlyAtExactTies) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    int differing = 0;
+    for (int k = 0; k < 200000; ++k) {
+        const float value = std::bit_cast<float>(bits(rng));
+        if (!std::isfinite(value) || value == 0.0f)
+            continue;
+        char even[32];
+        const auto [end, ec] =
+            std::to_chars(even, even + sizeof even, value, std::chars_format::general, 7);
+        std::string expected(even, end);
+        for (char& c : expected)
+            c = c == 'e' ? 'E' : c;
+        if (FloatToString(value) == expected)
+            continue;
+        ++differing;
+        char exact[160];
+        std::to_chars(exact, exact + sizeof exact, std::fabs(static_cast<double>(value)),
+                      std::chars_format::scientific, 120);
+        const std::string digits = std::string(1, exact[0]) + std::string(exact + 2, exact + 122);
+        EXPECT_EQ(digits.substr(7).find_first_not_of('0', 1), std::string::npos)
+            << value << " is no tie";
+        EXPECT_EQ(digits[7], '5') << value;
+    }
+    EXPECT_GT(differing, 0);
 }
 
 TEST(EngineValues, VectorAndColourHelpers) {

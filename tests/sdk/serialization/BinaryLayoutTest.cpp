@@ -191,22 +191,37 @@ TEST(GuidSerial, EmptyTextAndMissingValues) {
     EXPECT_TRUE(GuidFromSerialString("").isEmpty());
 }
 
-// Runs with a fixed time zone: one with daylight saving, so the offset depends on the instant.
-class LocalTime : public ::testing::Test {
-protected:
-    void SetUp() override {
+// Sets the time zone (a POSIX rule, so no time zone database is needed) while it lives.
+class TimeZone {
+public:
+    explicit TimeZone(const char* rule) {
         if (const char* tz = std::getenv("TZ"))
             saved_ = tz;
-        ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        ::setenv("TZ", rule, 1);
         ::tzset();
     }
-    void TearDown() override {
+    ~TimeZone() {
         if (saved_)
             ::setenv("TZ", saved_->c_str(), 1);
         else
             ::unsetenv("TZ");
         ::tzset();
     }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
+constexpr const char* kNewYork = "EST5EDT,M3.2.0,M11.1.0";
+constexpr const char* kStJohns = "NST3:30NDT,M3.2.0,M11.1.0";
+
+// Runs with a fixed time zone: one with daylight saving, so the offset depends on the instant.
+class LocalTime : public ::testing::Test {
+protected:
+    TimeZone zone{kCentralEurope};
 
     static DateTime roundTrip(const DateTime& value, DateTime (*read)(BinaryReader&)) {
         std::ostringstream out;
@@ -216,9 +231,6 @@ protected:
         BinaryReader bread(in);
         return read(bread);
     }
-
-private:
-    std::optional<std::string> saved_;
 };
 
 TEST_F(LocalTime, ReadsDifferByTheOffsetAtThatInstant) {
@@ -234,6 +246,36 @@ TEST_F(LocalTime, ReadsDifferByTheOffsetAtThatInstant) {
     EXPECT_EQ(winterLocal.kind(), DateTimeKind::Local);
     EXPECT_EQ(winterLocal.ticks() - winter.ticks(), 1 * hour);
     EXPECT_EQ(roundTrip(summer, ReadDateTimeAsLocalTime).ticks() - summer.ticks(), 2 * hour);
+}
+
+// A local reading the clock skips or shows twice: standard time, as the runtime takes it.
+TEST(LocalTimeTransitions, GapsAndOverlapsTakeTheStandardOffset) {
+    struct Case {
+        const char* zone;
+        int month, day, hour, minute;
+        int utcHour, utcMinute;
+    };
+    const std::vector<Case> cases = {
+        {kNewYork, 3, 10, 2, 30, 7, 30},         // skipped: EST, -5
+        {kNewYork, 11, 3, 1, 30, 6, 30},         // twice: EST, -5
+        {kNewYork, 11, 3, 0, 30, 4, 30},         // before the overlap: EDT, -4
+        {kNewYork, 3, 10, 3, 30, 7, 30},         // after the gap: EDT, -4
+        {kStJohns, 11, 3, 1, 30, 5, 0},          // twice: NST, -3:30
+        {kStJohns, 3, 10, 2, 30, 6, 0},          // skipped: NST, -3:30
+        {kCentralEurope, 3, 31, 2, 30, 1, 30},   // skipped: CET, +1
+        {kCentralEurope, 10, 27, 2, 30, 1, 30},  // twice: CET, +1
+        {kCentralEurope, 7, 15, 12, 0, 10, 0},   // summer: CEST, +2
+    };
+    for (const Case& c : cases) {
+        const TimeZone zone(c.zone);
+        const auto local =
+            DateTime::fromCivil(2024, c.month, c.day, c.hour, c.minute, 0, DateTimeKind::Local);
+        const auto day = DateTime::fromCivil(2024, c.month, c.day, 0, 0, 0).ticks();
+        const std::int64_t minutes =
+            (local.toUniversalTime().ticks() - day) / (60 * DateTime::kTicksPerSecond);
+        EXPECT_EQ(minutes, c.utcHour * 60 + c.utcMinute)
+            << c.zone << " 2024-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minute;
+    }
 }
 
 TEST_F(LocalTime, LocalAndUnspecifiedValuesAreStoredAsUtc) {

@@ -75,13 +75,8 @@ TEST(MalformedBinary, EveryBadInputRaisesToTheCaller) {
         {"vector3 from 8 bytes", Bytes(8, 0), [](BinaryReader& r) { ReadVector3(r); },
          Expect::EndOfStream},
         {"empty stream for a GUID", {}, readGuid, Expect::EndOfStream},
-        {"array shorter than its length", lengthOf(5) + Bytes{1, 2}, readArray,
-         Expect::EndOfStream},
         {"array length -1", {0xFF, 0xFF, 0xFF, 0xFF}, readArray, Expect::Format},
-        {"array length 2^31-1 over 3 bytes",
-         {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3},
-         readArray,
-         Expect::EndOfStream},
+        {"array length cut short", {5, 0}, readArray, Expect::EndOfStream},
         {"text shorter than its length", {5, 'a'}, readText, Expect::EndOfStream},
         {"text length of six 7-bit bytes",
          {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01},
@@ -124,6 +119,20 @@ TEST(MalformedBinary, EveryBadInputRaisesToTheCaller) {
             EXPECT_THROW(c.read(reader), EndOfStreamError) << c.name;
         else
             EXPECT_THROW(c.read(reader), FormatError) << c.name;
+    }
+}
+
+TEST(MalformedBinary, AnArrayShorterThanItsLengthReadsAsTheBytesThatAreThere) {
+    struct Case {
+        Bytes stored, read;
+    };
+    for (const Case& c :
+         {Case{lengthOf(5) + Bytes{1, 2}, {1, 2}},
+          Case{Bytes{0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3}, {1, 2, 3}}, Case{lengthOf(3), {}}}) {
+        auto in = streamOf(c.stored);
+        BinaryReader reader(in);
+        EXPECT_EQ(ReadbByteArray(reader), c.read);
+        EXPECT_THROW(reader.readByte(), EndOfStreamError) << "nothing read past the stream";
     }
 }
 

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Every bad argument gets one clear line on standard error and exit code 2.
+set -uo pipefail
+lapline="$1"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+export LAPLINE_DATA_DIR="$data"
+failures=0
+
+expect() {  # exit-code expected-text args...
+    local code="$1" text="$2"
+    shift 2
+    local err status
+    err="$("$lapline" "$@" 2>&1 >/dev/null)"
+    status=$?
+    local lines
+    lines="$(printf '%s' "$err" | grep -c '')"
+    if [ "$status" -ne "$code" ] || [ "$lines" -ne 1 ] || [[ "$err" != *"$text"* ]]; then
+        echo "FAILED: lapline $* -> exit $status, $lines lines: $err (wanted exit $code: $text)"
+        failures=$((failures + 1))
+    fi
+}
+
+expect 2 "--level: must be a whole number from 1 to 999" race --level 0x1
+expect 2 "--level: must be a whole number from 1 to 999" race --level " 1"
+expect 2 "--level: must be a whole number from 1 to 999" race --level +1
+expect 2 "--car: must be a whole number from 0 to 9" race --level 1 --car 1e1
+expect 2 "--laps: must be a whole number from 1 to 99" race --level 1 --laps 99999999999999999999
+expect 2 "--seed: must be a whole number from 0 to 18446744073709551615" race --level 1 --seed 0x10
+expect 2 "--seed: must be a whole number from 0 to 18446744073709551615" \
+    race --level 1 --seed 18446744073709551616
+expect 2 "--cars: must be a whole number" race --level 1 --cars abc
+expect 2 "--cars 13: level 1 has room for 2 to" race --level 1 --cars 13
+expect 2 "--data-dir: must not be empty" --data-dir "" prefs list
+expect 2 "--data-dir: /dev/null is not a folder" --data-dir /dev/null prefs list
+expect 2 "--data-dir: /proc/self cannot be written and holds no saved settings" \
+    --data-dir /proc/self prefs list
+expect 2 "KEY: must not be empty" prefs set "" int 1
+expect 2 "\" 1\" is not a 32-bit integer" prefs set k int " 1"
+expect 2 "type must be int, float or string, not \"long\"" prefs set k long 1
+expect 1 "no key \"missing\\x1B\"" prefs get "missing"$'\e'
+
+"$lapline" prefs set k int 18446744073709551615 2>/dev/null && {
+    echo "FAILED: an int past 32 bits was stored"
+    failures=$((failures + 1))
+}
+"$lapline" prefs set k int -5 && [ "$("$lapline" prefs get k)" = "-5" ] || {
+    echo "FAILED: a good value was not stored"
+    failures=$((failures + 1))
+}
+exit "$failures"
