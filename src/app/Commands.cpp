@@ -6,10 +6,13 @@
 
 #include "app/Arguments.h"
 #include "app/DemoCommand.h"
+#include "app/GameWindow.h"
 #include "app/ManifestCommand.h"
+#include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/PromoCommand.h"
 #include "app/RaceCommand.h"
+#include "app/ShotCommand.h"
 #include "engine/core/Log.h"
 #include "engine/files/Folders.h"
 
@@ -41,10 +44,12 @@ void addCommands(CLI::App& app) {
     addPrefsCommand(app, g_exitCode);
     addPromoCommand(app, g_exitCode);
     addRaceCommand(app, g_exitCode);
+    addShotCommand(app, g_exitCode);
+    addPlayCommand(app, g_exitCode);
 
     app.callback([&app] {
         if (app.get_subcommands().empty())
-            g_exitCode = runDemo();
+            g_exitCode = runWindow({});
     });
 }
 

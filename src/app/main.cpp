@@ -5,7 +5,8 @@
 #include "app/Commands.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Lapline: a 3D arcade car-racing game. Without a command it runs the demo."};
+    CLI::App app{
+        "Lapline: a 3D arcade car-racing game. Without a command it opens the game in a window."};
     app.require_subcommand(0, 1);
     lapline::app::addCommands(app);
     try {

@@ -29,6 +29,7 @@
 #include "scenes/CrossPromoScene.h"
 #include "scenes/GameAudio.h"
 #include "scenes/RaceHud.h"
+#include "scenes/RaceVisuals.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {
@@ -266,6 +267,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
         candidates[static_cast<size_t>(GameManager::selectedSlot(candidates.size()))]);
     for (SceneObject* car : opponents)
         standings.cars.emplace_back(car);
+    addRaceVisuals(w, level);
 }
 
 void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup) {

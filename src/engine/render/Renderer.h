@@ -22,8 +22,14 @@ public:
     // The world-space box around the local box as placed by the transform.
     Bounds bounds() const;
 
+    // Static geometry never moves once the scene is built; it is merged with the other static
+    // geometry of the same look into a few large draws.
+    bool isStatic() const { return static_; }
+    void setStatic(bool s) { static_ = s; }
+
 private:
     Material material_;
+    bool static_ = false;
     Bounds localBounds_{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
 };
 

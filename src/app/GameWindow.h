@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/render/GraphicsContext.h"
+
+namespace lapline::app {
+
+struct PlayOptions {
+    int level = 1;
+    bool fullscreen = false;
+    PixelSize size{1280, 720};
+};
+
+// Opens the game in a window and runs it until the player closes it. Without a display it
+// says so in one line (pointing at the headless commands) and returns 1.
+int runWindow(const PlayOptions& options);
+
+}  // namespace lapline::app

@@ -1,0 +1,91 @@
+#include "app/ShotCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/Arguments.h"
+#include "app/LevelWorld.h"
+#include "app/SizeArgument.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Png.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiDrawing.h"
+#include "race/Communicator.h"
+#include "scenes/Autopilot.h"
+
+namespace lapline::app {
+
+namespace {
+
+struct ShotArgs {
+    int level = 1;
+    float at = 8;
+    std::string size = "1280x720";
+    std::string out;
+};
+
+int fail(const std::string& message, int code = 1) {
+    std::fprintf(stderr, "lapline shot: %s\n", message.c_str());
+    return code;
+}
+
+int runShot(const ShotArgs& args) {
+    PixelSize size;
+    parseSize(args.size, size);
+    LevelSet levels;
+    std::string error;
+    if (!loadLevels(args.level, levels, &error))
+        return fail(error);
+    auto context = OffscreenContext::create(size, &error);
+    if (!context)
+        return fail("cannot draw off-screen: " + error);
+
+    Communicator::DestroyInstance();
+    World world;
+    auto& renderer = world.addSystem<RenderSystem>(std::move(context));
+    if (size.width > renderer.maxRenderSize() || size.height > renderer.maxRenderSize())
+        return fail("--size " + args.size + " is larger than this GL draws (" +
+                        std::to_string(renderer.maxRenderSize()) + " a side)",
+                    2);
+    addUiLayer(renderer);
+    // Nothing is drawn until the moment of the picture: the race runs at headless speed.
+    renderer.setEnabled(false);
+    startLevel(world, levels, args.level,
+               std::make_shared<Autopilot>(world, prefs::getInt("ControlSettings", 0)), size);
+    constexpr float kFrame = 1.0f / 60;
+    while (world.time().timeSinceLevelLoad + kFrame < args.at && !world.quitRequested())
+        world.runFrame(kFrame);
+    renderer.setEnabled(true);
+    world.runFrame(kFrame);
+    const Texture picture = renderer.readFrame();
+    Communicator::DestroyInstance();
+    if (!png::save(picture, args.out, &error))
+        return fail(error);
+    std::printf("Wrote %s: level %d at %.1f s, %dx%d\n", args.out.c_str(), args.level,
+                world.time().timeSinceLevelLoad, size.width, size.height);
+    return 0;
+}
+
+}  // namespace
+
+void addShotCommand(CLI::App& app, int& exitCode) {
+    auto args = std::make_shared<ShotArgs>();
+    auto* shot = app.add_subcommand(
+        "shot", "Draw a race off-screen at a moment of game time and save it as a PNG");
+    shot->add_option("--level", args->level, "Level number (1, 2, ...)")
+        ->required()
+        ->check(wholeNumber(1, 999));
+    shot->add_option("--at", args->at, "Seconds of game time after the level loads (8)")
+        ->check(seconds(3600));
+    shot->add_option("--size", args->size, "Picture size WIDTHxHEIGHT (1280x720)")
+        ->check(pixelSize());
+    shot->add_option("--out", args->out, "PNG file to write")->required()->check(notEmpty());
+    shot->callback([args, &exitCode] { exitCode = runShot(*args); });
+}
+
+}  // namespace lapline::app

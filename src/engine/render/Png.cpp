@@ -1,0 +1,225 @@
+#include "engine/render/Png.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+namespace lapline::png {
+
+namespace {
+
+// libpng reports errors by longjmp; the message is kept for the caller.
+struct ErrorSink {
+    char message[256] = {};
+};
+
+void onError(png_structp png, png_const_charp message) {
+    if (auto* sink = static_cast<ErrorSink*>(png_get_error_ptr(png)))
+        std::snprintf(sink->message, sizeof sink->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+struct Writer::Png {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ErrorSink errors;
+};
+
+Writer::~Writer() {
+    abandon();
+}
+
+bool Writer::fail(const std::string& why) {
+    error_ = why;
+    abandon();
+    return false;
+}
+
+void Writer::abandon() {
+    if (png_) {
+        png_destroy_write_struct(&png_->png, &png_->info);
+        delete png_;
+        png_ = nullptr;
+    }
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (!temporary_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary_, ignored);
+        temporary_.clear();
+    }
+}
+
+bool Writer::open(const std::filesystem::path& file, int width, int height) {
+    abandon();
+    error_.clear();
+    if (width <= 0 || height <= 0 || width > 0x7fffffff / 4)
+        return fail("an image of " + std::to_string(width) + "x" + std::to_string(height) +
+                    " pixels cannot be written");
+    final_ = file;
+    temporary_ = file;
+    temporary_ += ".part" + std::to_string(::getpid());
+    width_ = width;
+    height_ = height;
+    rowsWritten_ = 0;
+    file_ = std::fopen(temporary_.c_str(), "wb");
+    if (!file_) {
+        const std::string why = std::strerror(errno);
+        temporary_.clear();
+        return fail("cannot create " + file.string() + ": " + why);
+    }
+    png_ = new Png();
+    png_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_->errors, onError, onWarning);
+    png_->info = png_->png ? png_create_info_struct(png_->png) : nullptr;
+    if (!png_->info)
+        return fail("out of memory for the PNG encoder");
+    if (setjmp(png_jmpbuf(png_->png)))
+        return fail(std::string("PNG encoder: ") + png_->errors.message);
+    png_init_io(png_->png, file_);
+    // Pictures of flat colours and smooth skies: the row-above filter and fast deflate
+    // compress them well at a fraction of the default effort.
+    png_set_filter(png_->png, 0, PNG_FILTER_UP);
+    png_set_compression_level(png_->png, 2);
+    png_set_IHDR(png_->png, png_->info, static_cast<png_uint_32>(width),
+                 static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png_->png, png_->info);
+    return true;
+}
+
+bool Writer::writeRows(const std::uint8_t* rows, int count, std::ptrdiff_t stride) {
+    if (!png_)
+        return false;
+    if (count < 0 || rowsWritten_ + count > height_)
+        return fail("more rows than the image has");
+    if (setjmp(png_jmpbuf(png_->png)))
+        return fail(std::string("PNG encoder: ") + png_->errors.message);
+    for (int r = 0; r < count; ++r)
+        png_write_row(png_->png, const_cast<png_bytep>(rows + r * stride));
+    rowsWritten_ += count;
+    if (std::ferror(file_))
+        return fail("cannot write " + final_.string() + ": " + std::strerror(errno));
+    return true;
+}
+
+bool Writer::finish() {
+    if (!png_)
+        return false;
+    if (rowsWritten_ != height_)
+        return fail("the image ended after " + std::to_string(rowsWritten_) + " of " +
+                    std::to_string(height_) + " rows");
+    if (setjmp(png_jmpbuf(png_->png)))
+        return fail(std::string("PNG encoder: ") + png_->errors.message);
+    png_write_end(png_->png, png_->info);
+    png_destroy_write_struct(&png_->png, &png_->info);
+    delete png_;
+    png_ = nullptr;
+    const bool flushed = std::fflush(file_) == 0 && ::fsync(fileno(file_)) == 0;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!flushed || !closed)
+        return fail("cannot write " + final_.string() + ": " + std::strerror(errno));
+    std::error_code ec;
+    std::filesystem::rename(temporary_, final_, ec);
+    if (ec)
+        return fail("cannot write " + final_.string() + ": " + ec.message());
+    temporary_.clear();
+    return true;
+}
+
+bool save(const Texture& image, const std::filesystem::path& file, std::string* error) {
+    Writer writer;
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.width) * 4;
+    const bool ok = writer.open(file, image.width, image.height) &&
+                    writer.writeRows(image.pixels.data() + (image.height - 1) * stride,
+                                     image.height, -stride) &&
+                    writer.finish();
+    if (!ok && error)
+        *error = writer.error();
+    return ok;
+}
+
+namespace {
+
+struct Reader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ErrorSink errors;
+    ~Reader() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+// Plain locals only between setjmp and the calls that may jump back to it.
+bool decode(Reader& r, std::FILE* f, int maxSide, Texture& out, std::string& why) {
+    std::vector<png_bytep>* rowPointers = new std::vector<png_bytep>();
+    if (setjmp(png_jmpbuf(r.png))) {
+        why = r.errors.message;
+        delete rowPointers;
+        return false;
+    }
+    png_init_io(r.png, f);
+    png_set_user_limits(r.png, static_cast<png_uint_32>(maxSide),
+                        static_cast<png_uint_32>(maxSide));
+    png_read_info(r.png, r.info);
+    png_set_expand(r.png);
+    png_set_strip_16(r.png);
+    png_set_gray_to_rgb(r.png);
+    png_set_add_alpha(r.png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    const int w = static_cast<int>(png_get_image_width(r.png, r.info));
+    const int h = static_cast<int>(png_get_image_height(r.png, r.info));
+    out = Texture(w, h);
+    rowPointers->resize(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)  // the file's top row is the texture's last
+        (*rowPointers)[static_cast<size_t>(y)] =
+            out.pixels.data() + static_cast<size_t>(h - 1 - y) * w * 4;
+    png_read_image(r.png, rowPointers->data());
+    png_read_end(r.png, nullptr);
+    delete rowPointers;
+    return true;
+}
+
+}  // namespace
+
+std::optional<Texture> load(const std::filesystem::path& file, std::string* error, int maxSide) {
+    auto fail = [&](const std::string& why) -> std::optional<Texture> {
+        if (error)
+            *error = file.string() + ": " + why;
+        return std::nullopt;
+    };
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f)
+        return fail(std::strerror(errno));
+    unsigned char signature[8] = {};
+    if (std::fread(signature, 1, 8, f) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+        std::fclose(f);
+        return fail("not a PNG file");
+    }
+    std::rewind(f);
+    Reader r;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.errors, onError, onWarning);
+    r.info = r.png ? png_create_info_struct(r.png) : nullptr;
+    if (!r.info) {
+        std::fclose(f);
+        return fail("out of memory for the PNG decoder");
+    }
+    Texture image;
+    std::string why;
+    const bool ok = decode(r, f, maxSide, image, why);
+    std::fclose(f);
+    if (!ok)
+        return fail(why);
+    image.name = file.stem().string();
+    return image;
+}
+
+}  // namespace lapline::png

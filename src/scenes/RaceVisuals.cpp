@@ -1,0 +1,115 @@
+#include "scenes/RaceVisuals.h"
+
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/BeforeDraw.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sun.h"
+#include "race/screenshots_.h"
+#include "scenes/CarIdentity.h"
+#include "scenes/CarModel.h"
+#include "scenes/ChaseCamera.h"
+#include "scenes/TrackDressing.h"
+
+namespace lapline {
+
+class PathNodesView : public BeforeDraw {
+public:
+    static constexpr const char* kKey = "n";
+    bool shown = false;
+
+    void beforeDraw() override {
+        const Input* input = Input::of(world());
+        if (input && input->keyDown(kKey))
+            shown = !shown;
+        for (const Transform* node : transform().children()) {
+            if (auto* r = node->sceneObject().getComponent<MeshRenderer>())
+                r->setEnabled(shown);
+        }
+    }
+};
+
+namespace {
+
+void setLook(SceneObject& o, std::shared_ptr<Mesh> mesh) {
+    auto* r = o.getComponent<MeshRenderer>();
+    if (!r)
+        r = &o.addComponent<MeshRenderer>();
+    r->setMesh(std::move(mesh));
+    r->setMaterial(Material(o.name()));
+    r->setStatic(true);
+}
+
+SceneObject& staticPiece(World& w, const char* name, Transform& parent,
+                         std::shared_ptr<Mesh> mesh) {
+    SceneObject& o = w.createObject(name);
+    o.transform().setParent(&parent, false);
+    setLook(o, std::move(mesh));
+    return o;
+}
+
+}  // namespace
+
+void addRaceVisuals(World& w, const LevelData& level) {
+    if (SceneObject* track = w.find("Track")) {
+        Transform& t = track->transform();
+        for (const auto& part : level.ground) {
+            if (Transform* o = t.find(part.name))
+                setLook(o->sceneObject(), track_dressing::road(part));
+        }
+        for (const auto& f : level.fences) {
+            if (Transform* o = t.find(f.name))
+                setLook(o->sceneObject(), track_dressing::fence(f, level.waypoints));
+        }
+        SceneObject& scenery = w.createObject("Scenery");
+        scenery.transform().setParent(&t, false);
+        staticPiece(w, "Land", scenery.transform(), track_dressing::land(level));
+        staticPiece(w, "FinishGantry", scenery.transform(), track_dressing::finish(level));
+        staticPiece(w, "GridMarks", scenery.transform(), track_dressing::gridMarks(level));
+    }
+
+    if (SceneObject* path = w.find("Path")) {
+        const auto marker = track_dressing::nodeMarker();
+        for (const Transform* node : path->transform().children()) {
+            if (auto* r = node->sceneObject().getComponent<MeshRenderer>()) {
+                r->setMesh(marker);
+                r->material().setShading(Material::Shading::Unlit);
+                r->setEnabled(false);
+            }
+        }
+        path->addComponent<PathNodesView>();
+    }
+
+    // Every car, the inactive garage candidates too, so whichever is chosen has its model.
+    std::vector<SceneObject*> cars;
+    for (SceneObject* o : w.rootObjects()) {
+        if (o->getComponent<CarIdentity>())
+            cars.push_back(o);
+    }
+    for (SceneObject* car : cars)
+        buildCarModel(w, car->getComponent<CarIdentity>()->look, car->transform());
+
+    SceneObject& sun = w.createObject("Sun");
+    sun.transform().setRotation(Quat::euler(50, -40, 0));
+    sun.addComponent<Sun>();
+
+    if (SceneObject* camera = w.find("Main Camera")) {
+        if (auto* c = camera->getComponent<Camera>()) {
+            c->background = {0.24f, 0.46f, 0.8f, 1};
+            c->horizon = {0.74f, 0.83f, 0.92f, 1};
+            c->fogStart = 120;
+            c->fogEnd = 950;
+            c->farClip = 1000;
+            c->groundColor = track_dressing::landColor();
+            c->groundHeight = track_dressing::landHeight(level);
+            c->nearClip = 0.3f;
+        }
+        camera->addComponent<ChaseCamera>();
+        camera->addComponent<screenshots_>();
+    }
+}
+
+}  // namespace lapline

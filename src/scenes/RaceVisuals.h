@@ -1,0 +1,16 @@
+#pragma once
+
+#include "scenes/LevelData.h"
+
+namespace lapline {
+
+class World;
+
+// Dresses a built level scene for the eye: the track's road, fences, land, finish gantry and
+// grid marks from the level file (all static, merged by the renderer); every car's model from
+// its CarIdentity; the sun, the sky and haze; the chase camera and the screenshot tool on the
+// "Main Camera"; and the path nodes as markers in their colours, shown while the key "n"
+// toggles them on. Nothing here changes how the race runs.
+void addRaceVisuals(World& world, const LevelData& level);
+
+}  // namespace lapline
