@@ -69,13 +69,16 @@ TovarnSDKSlim::SetNativeAd& addNativeAdPanel(World& world, Transform& canvas,
     SceneObject& name = child(world, "ProductName", card.transform());
     rect(name, {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {side + 28, 14}, {-(side + 40), 48});
     auto& nameLabel = name.addComponent<TextLabel>();
-    nameLabel.fontSize = 30;
+    nameLabel.fontSize = 34;
+    nameLabel.alignment = TextAlignment::MiddleLeft;
+    nameLabel.weight = FontWeight::Bold;
 
     SceneObject& hint = child(world, "AdLabel", card.transform());
     rect(hint, {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {side + 28, -30}, {-(side + 40), 32});
     auto& hintLabel = hint.addComponent<TextLabel>();
     hintLabel.setText("Ad - Tap to play");
-    hintLabel.fontSize = 22;
+    hintLabel.fontSize = 24;
+    hintLabel.alignment = TextAlignment::MiddleLeft;
     hintLabel.setColor({0.75f, 0.8f, 0.9f, 1});
 
     auto& ad = panel.addComponent<TovarnSDKSlim::SetNativeAd>();

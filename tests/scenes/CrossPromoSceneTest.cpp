@@ -9,14 +9,22 @@
 #include "crosspromo/SetNativeAd.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/files/Folders.h"
 #include "engine/files/SettingsAsset.h"
 #include "engine/net/WebRequests.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Png.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiDrawing.h"
+#include "race/Communicator.h"
 #include "race/GameManager.h"
 #include "scenes/CrossPromoScene.h"
 #include "scenes/LevelScene.h"
+#include "scenes/ScenePhysics.h"
+#include "support/ImageChecks.h"
 
 namespace {
 
@@ -109,6 +117,51 @@ TEST(CrossPromoScene, TheRaceMenusCarryNativeAdPanels) {
     EXPECT_EQ(panels[1]->screenName, "Game Play");
     gm->gameEndMenu->setActive(true);
     EXPECT_EQ(panels[0]->productName->text(), "Sky Hopper");
+}
+
+// What the player sees when the race is paused with an icon ad cached: the maker's app
+// below the window, its creative on the left of the card.
+TEST(CrossPromoScene, ThePausedRaceShowsTheIconAdBelowItsWindow) {
+    prefs::deleteAll();
+    Communicator::DestroyInstance();
+    constexpr int kWidth = 640, kHeight = 360;
+    std::string error;
+    auto context = OffscreenContext::create({kWidth, kHeight}, &error);
+    ASSERT_TRUE(context) << error;
+    World world;
+    auto& renderer = world.addSystem<RenderSystem>(std::move(context));
+    addUiLayer(renderer);
+    scene_physics::ensurePhysics(world);
+    registerScenes(world, loadShippedLevels(), RaceSetup{});
+    SceneObject& manager = world.createObject("QuillManager");
+    manager.setActive(false);
+    buildCrossPromoManager(world, manager);
+    manager.setActive(true);
+    auto* ads = manager.getComponent<QuillPromo::Quill_Ads>();
+    ads->adsManager->setActive(true);
+    world.loadSceneNow(2);
+    world.runFrame(1.0f / 60);
+
+    const auto creative =
+        png::load(folders::appData() / "promo/creatives/harbourdrift/icon1.png", &error);
+    ASSERT_TRUE(creative) << error;
+    ads->Quill_Settings_instance->iconCached_Ads = {
+        {"Harbour Drift", "play-harbour", std::make_shared<Texture>(*creative)}};
+    auto* gm = world.find("GameManager")->getComponent<GameManager>();
+    gm->Pause();
+    world.runFrame(1.0f / 60);
+    const Texture picture = renderer.readFrame();
+    Communicator::DestroyInstance();
+
+    // The canvas is 1920 x 1080 reference units on 640 x 360 pixels: the card is 173 x 44
+    // pixels, 8 up from the bottom, centred; its icon 36 pixels square on its left.
+    const int cardLeft = kWidth / 2 - 87, cardBottom = 8;
+    const Color icon = test::averageColor(picture, cardLeft + 6, cardBottom + 6, 30, 30);
+    EXPECT_GT(icon.b, icon.r + 0.2f) << "the Harbour Drift creative is blue and white";
+    // Beside the icon, on the dark card, the app's name in light text.
+    const float lightText =
+        test::shareNear(picture, cardLeft + 44, cardBottom + 22, 80, 16, Color::white(), 0.25f);
+    EXPECT_GT(lightText, 0.05f);
 }
 
 }  // namespace
