@@ -35,8 +35,9 @@ double peakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// A whole 3-lap race of 12 cars, headless; "x_realtime" is simulated seconds per CPU second.
-void BM_Race3Laps12Cars(benchmark::State& state) {
+// A whole 3-lap race with the level's own grid (6, 8 and 10 cars on levels 1 to 3), headless;
+// "x_realtime" is simulated seconds per CPU second.
+void BM_Race3Laps(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     double simulated = 0, cpu = 0;
     for (auto _ : state) {
@@ -52,16 +53,17 @@ void BM_Race3Laps12Cars(benchmark::State& state) {
             state.SkipWithError("the race did not finish");
     }
     state.counters["x_realtime"] = simulated / cpu;
+    state.counters["cars"] = levels().at(level).maxCars();
     state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_Race3Laps12Cars)
+BENCHMARK(BM_Race3Laps)
     ->ArgNames({"level", "fps"})
     ->ArgsProduct({{1, 2, 3}, {60, 50}})
     ->Unit(benchmark::kMillisecond);
 
 // The whole game against the same Bullet world alone, side by side. Two identical worlds load
-// level 1's race scene and run the same warm-up as the game (engine, race logic, physics, one
+// the level's race scene and run the same warm-up as the game (engine, race logic, physics, one
 // physics step a frame). Then, block by block, the first goes on as the game and records what
 // each car's controller put on its wheels; the second steps only its Bullet world: the same
 // wheel controls, the same wheel raycaster, the vehicles' update and the dynamics world's step,
@@ -80,10 +82,10 @@ struct RaceWorld {
     Physics* physics = nullptr;
     std::vector<CarController*> cars;
 
-    RaceWorld() {
+    explicit RaceWorld(int level) {
         physics = &world.addSystem<Physics>();
         registerScenes(world, levels(), RaceSetup{});
-        world.loadSceneNow(2);
+        world.loadSceneNow(level + 1);
         for (int k = 0; k < kWarmUpSteps; ++k)
             world.runFrame(Time::kPhysicsStep);
         for (CarController* car : world.findComponents<CarController>())
@@ -100,9 +102,10 @@ double secondsOf(const std::function<void()>& work) {
 
 void BM_GameBesideBulletAlone(benchmark::State& state) {
     Communicator::DestroyInstance();
-    RaceWorld game;
+    const int level = static_cast<int>(state.range(0));
+    RaceWorld game(level);
     Communicator::DestroyInstance();
-    RaceWorld bullet;
+    RaceWorld bullet(level);
     Communicator::DestroyInstance();
     if (game.cars.size() != bullet.cars.size() || game.cars.empty()) {
         state.SkipWithError("the two worlds hold different cars");
@@ -171,9 +174,14 @@ void BM_GameBesideBulletAlone(benchmark::State& state) {
     state.counters["bullet_us_per_step"] = bulletSeconds * 1e6 / static_cast<double>(steps);
     state.counters["game_over_bullet"] = gameSeconds / bulletSeconds;
     state.counters["cars_apart"] = carsApart();
+    state.counters["cars"] = static_cast<double>(cars);
 }
 // 50 blocks of 50 steps: 2500 steps, 50 s of racing after the warm-up.
-BENCHMARK(BM_GameBesideBulletAlone)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameBesideBulletAlone)
+    ->ArgName("level")
+    ->DenseRange(1, 3)
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lapline

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 dir=build
-flags=()
+flags=(-DLAPLINE_WARNINGS_AS_ERRORS=ON)
 if [ "${1:-}" = "--sanitize" ]; then
     dir=build-sanitize
     flags+=(-DLAPLINE_SANITIZE=ON -DLAPLINE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)

@@ -23,6 +23,15 @@ LAST_NODE_BEFORE_LINE = 10.0
 GRID_FIRST_ROW = 12.0
 GRID_ROW_GAP = 10.0
 GRID_LATERAL = 6.0
+# The opponents steer toward a node 60 to 100 m ahead, which cuts a bend by the chord's
+# sagitta; nodes in bends sit that far toward the outside, so the cars' own line keeps off
+# the inner fence.
+AIM_CHORD = 80.0
+MAX_NODE_SHIFT = 7.0
+# An opponent follows the path moved sideways by the lane of its grid slot (metres to the
+# right), so cars run side by side and pass rather than queue on one line. Each grid column
+# keeps to its own side of the road, its rows taking the outer and inner lane in turn.
+LANES = [[-4.5, -1.5], [4.5, 1.5]]   # by column, then row
 
 MAX_CARS = 11          # every place has its ordinal, "1st" ... "11th"
 
@@ -129,6 +138,27 @@ def at(line, total, s):
     return p, (d[0] / length, d[1] / length)
 
 
+def bend_offset(line, total, s):
+    """Vector from the line at s toward the outside of the bend there, as long as the sagitta
+    of an AIM_CHORD chord of that bend."""
+    a, _ = at(line, total, s - 20)
+    b, _ = at(line, total, s)
+    c, _ = at(line, total, s + 20)
+    out = (b[0] - (a[0] + c[0]) / 2, b[1] - (a[1] + c[1]) / 2)
+    sag = math.hypot(*out)
+    if sag < 1e-6:
+        return (0.0, 0.0)
+    radius = 20.0 ** 2 / (2 * sag)
+    length = min(AIM_CHORD ** 2 / (8 * radius), MAX_NODE_SHIFT)
+    return (out[0] / sag * length, out[1] / sag * length)
+
+
+def outward_shift(line, total, s):
+    """bend_offset averaged over 40 m either side, so the shift grows and fades smoothly."""
+    parts = [bend_offset(line, total, s + d) for d in range(-40, 41, 10)]
+    return (sum(p[0] for p in parts) / len(parts), sum(p[1] for p in parts) / len(parts))
+
+
 def yaw_of(d):
     return math.degrees(math.atan2(d[0], d[1]))  # +Z is 0, toward +X positive
 
@@ -192,8 +222,10 @@ def build(circuit):
     intervals = math.ceil(span / NODE_SPACING)
     nodes = []
     for k in range(intervals + 1):
-        p, _ = at(line, total, NODE0_AFTER_LINE + span * k / intervals)
-        nodes.append([r2(p[0]), 1.0, r2(p[1])])
+        s = NODE0_AFTER_LINE + span * k / intervals
+        p, _ = at(line, total, s)
+        shift = outward_shift(line, total, s)
+        nodes.append([r2(p[0] + shift[0]), 1.0, r2(p[1] + shift[1])])
 
     p0, d0 = at(line, total, 0.0)
     finish = {"center": [r2(p0[0]), 2.0, r2(p0[1])], "size": [r2(2 * half), 4.0, 2.0],
@@ -210,7 +242,7 @@ def build(circuit):
         side = -1 if column == 0 else 1
         grid.append({"position": [r2(p[0] + side * nr[0] * GRID_LATERAL), 0.6,
                                   r2(p[1] + side * nr[1] * GRID_LATERAL)],
-                     "yaw": r2(yaw_of(d))})
+                     "yaw": r2(yaw_of(d)), "lane": LANES[column][row % 2]})
 
     level = {
         "name": circuit["name"],

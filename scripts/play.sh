@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 lapline=build/src/app/lapline
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$lapline" play --help >/dev/null 2>&1; then
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$lapline" play "$@"
 fi
 echo "play.sh: no display, so level 1 races headless with the autopilot driving" >&2

@@ -31,6 +31,9 @@ void addCommands(CLI::App& app) {
     app.add_option("--data-dir", g_dataDir, "Persistent data folder (saves, logs)")
         ->envname("LAPLINE_DATA_DIR")
         ->check(dataFolder());
+    // Sub-commands made after this pass options they do not know to the app, so --data-dir
+    // may come before or after the command.
+    app.fallthrough();
     // Runs before any sub-command's callback, so every command sees the chosen folder.
     app.parse_complete_callback([] {
         if (!g_dataDir.empty())

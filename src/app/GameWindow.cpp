@@ -19,6 +19,37 @@
 
 namespace lapline::app {
 
+namespace {
+
+// How far the player's car has come from where it stood when the race was set up: the
+// window's smoke test reads it from the last line.
+class DriveReport {
+public:
+    explicit DriveReport(World& world) : world_(world) {}
+    void frame() {
+        if (!car_)
+            car_ = world_.findWithTag("Player");
+        if (!car_)
+            return;
+        const Vec3 at = car_->transform().position();
+        if (!started_) {
+            start_ = at;
+            started_ = true;
+        }
+        farthest_ = std::max(farthest_, distance(at, start_));
+    }
+    float farthest() const { return farthest_; }
+
+private:
+    World& world_;
+    Ref<SceneObject> car_;
+    Vec3 start_;
+    bool started_ = false;
+    float farthest_ = 0;
+};
+
+}  // namespace
+
 int runWindow(const PlayOptions& options) {
     LevelSet levels;
     std::string error;
@@ -44,10 +75,13 @@ int runWindow(const PlayOptions& options) {
     world.addSystem<AudioSystem>();
     auto input = std::make_shared<SdlInput>(screen.window());
     startLevel(world, levels, options.level, input, {});
+    DriveReport report(world);
 
     using Clock = std::chrono::steady_clock;
     constexpr auto kFrameBudget = std::chrono::microseconds(16667);
-    auto last = Clock::now();
+    const auto started = Clock::now();
+    auto last = started;
+    long frames = 0;
     while (!world.quitRequested()) {
         const auto now = Clock::now();
         // A stall (a capture, a dragged window) counts as one long frame at most.
@@ -57,6 +91,8 @@ int runWindow(const PlayOptions& options) {
         const bool hidden = input->windowHidden();
         renderer.setEnabled(!hidden);
         world.runFrame(dt);
+        ++frames;
+        report.frame();
         if (input->quitRequested())
             world.quit();
         if (!vsync || hidden) {
@@ -65,6 +101,11 @@ int runWindow(const PlayOptions& options) {
                 std::this_thread::sleep_until(next);
         }
     }
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "lapline play: %ld frames in %.1f s; the player's car drove %.1f m", frames,
+                  std::chrono::duration<float>(Clock::now() - started).count(), report.farthest());
+    log::info(line);
     Communicator::DestroyInstance();
     return 0;
 }

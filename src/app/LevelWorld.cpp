@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/PointerRouter.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ScenePhysics.h"
 
@@ -50,6 +51,8 @@ void startLevel(World& world, const LevelSet& levels, int level,
     if (screen.width > 0)
         source = std::make_shared<SizedInput>(std::move(source), screen);
     input->setSource(std::move(source));
+    // Every scene's buttons and sliders take the pointers before the game does.
+    PointerRouter::of(world);
     // The first reading gives the scene's components the screen's size as they are built.
     input->readInput(world);
     scene_physics::ensurePhysics(world);

@@ -12,6 +12,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/LevelData.h"
+#include "scenes/RaceReport.h"
 
 namespace lapline::app {
 
@@ -23,11 +24,23 @@ struct RaceArgs {
     std::optional<int> laps;
     std::uint64_t seed = 1;
     std::optional<int> cars;
+    bool json = false;
 };
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "lapline race: %s\n", message.c_str());
     return 2;
+}
+
+// The race saved as it went; whatever is still pending is the result that did not reach the
+// disk.
+int resultSaved() {
+    SettingsStore& store = SettingsStore::shared();
+    if (store.save())
+        return 0;
+    std::fflush(stdout);
+    std::fprintf(stderr, "lapline race: the result was not saved: %s\n", store.problem().c_str());
+    return 1;
 }
 
 int runRace(const RaceArgs& args) {
@@ -72,15 +85,24 @@ int runRace(const RaceArgs& args) {
     options.setup.cars = args.cars;
     options.seed = args.seed;
     options.cars = models;
+    const RaceReportHeader header{args.level, level.name, args.seed, args.car,
+                                  models->garage[static_cast<size_t>(args.car)].id};
+    if (args.json) {
+        const RaceOutcome outcome = runHeadlessRace(levels, options);
+        std::fputs(raceReportJson(header, outcome).c_str(), stdout);
+        const int saved = resultSaved();
+        return outcome.playerFinished ? saved : 1;
+    }
     options.report = [](const RaceLabels& l) {
         std::printf("t=%4.0fs  position %-8s laps %-6s time %s\n", l.levelTime, l.position.c_str(),
                     l.laps.c_str(), l.time.c_str());
         std::fflush(stdout);
     };
     const int cars = args.cars.value_or(level.maxCars());
-    std::printf("Level %d \"%s\": %d cars, %d laps, car %d, seed %llu\n", args.level,
-                level.name.c_str(), cars, args.laps.value_or(level.numberOfLaps), args.car,
-                static_cast<unsigned long long>(args.seed));
+    const int laps = args.laps.value_or(level.numberOfLaps);
+    std::printf("Level %d \"%s\": %d cars, %d %s, car %d (%s), seed %llu\n", args.level,
+                level.name.c_str(), cars, laps, laps == 1 ? "lap" : "laps", args.car,
+                header.carId.c_str(), static_cast<unsigned long long>(args.seed));
 
     const RaceOutcome outcome = runHeadlessRace(levels, options);
     if (!outcome.playerFinished) {
@@ -101,16 +123,7 @@ int runRace(const RaceArgs& args) {
             std::printf(" %s", tag.c_str());
         std::printf("\n");
     }
-    // The race saved as it went; whatever is still pending is the result that did not reach
-    // the disk.
-    SettingsStore& store = SettingsStore::shared();
-    if (!store.save()) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "lapline race: the result was not saved: %s\n",
-                     store.problem().c_str());
-        return 1;
-    }
-    return 0;
+    return resultSaved();
 }
 
 }  // namespace
@@ -129,6 +142,8 @@ void addRaceCommand(CLI::App& app, int& exitCode) {
         ->check(unsignedWholeNumber());
     race->add_option("--cars", args->cars, "Cars in the race, the player's included")
         ->check(wholeNumber(0, 999));
+    race->add_flag("--json", args->json,
+                   "Print the whole result as one JSON document (fields: see the README)");
     race->callback([args, &exitCode] { exitCode = runRace(*args); });
 }
 

@@ -1,9 +1,7 @@
 #include "race/DeadZonePlayer.h"
 
 #include "engine/core/SceneObject.h"
-#include "race/AICarController.h"
-#include "race/RecoveryRule.h"
-#include "race/Vehicle.h"
+#include "race/CarRecovery.h"
 
 namespace lapline {
 
@@ -14,14 +12,9 @@ void DeadZonePlayer::onFirstFrame() {
 void DeadZonePlayer::onCollisionContact(const Contact& contact) {
     if (!contact.other || !contact.other->compareTag("DeadZone"))
         return;
-    const auto* follower = getComponent<AICarController>();
-    if (!follower)
-        return;
-    if (auto placement = recoveryPlacement(*follower)) {
-        if (auto* car = getComponent<CarController>()) {
-            car->resetTo(placement->position, placement->facing);
-            resets += 1;
-        }
+    if (auto* recovery = getComponent<CarRecovery>()) {
+        recovery->putBack();
+        resets += 1;
     }
 }
 

@@ -1,9 +1,9 @@
 #include "race/RaceTie.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/prefs/Prefs.h"
-#include "race/AICarController.h"
+#include "race/CarRecovery.h"
 #include "race/Communicator.h"
-#include "race/RecoveryRule.h"
 #include "race/Vehicle.h"
 
 namespace lapline {
@@ -17,12 +17,10 @@ void tieCarToRace(CarController& car) {
 }
 
 void recoverCar(CarController& car, StuckReason) {
-    const auto* follower = car.getComponent<AICarController>();
-    if (auto placement = follower ? recoveryPlacement(*follower) : std::nullopt) {
-        car.resetTo(placement->position, placement->facing);
-    } else {
+    if (auto* recovery = car.getComponent<CarRecovery>())
+        recovery->putBack();
+    else
         car.resetTo(car.transform().position(), car.transform().forward());
-    }
 }
 
 void installRaceTie() {

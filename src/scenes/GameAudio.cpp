@@ -19,6 +19,9 @@ SceneObject& buildMusicObject(World& world) {
     SceneObject& music = world.createObject("Music");
     music.setTag("Music");
     music.addComponent<MusicScript>();
+    // MusicScript keeps it from its first frame on; a launch straight into a level gives the
+    // start scene no frame, so it is kept from the start.
+    music.markPersistent();
     auto& source = music.addComponent<AudioSource>();
     source.clip = clipToHear(world, "music");
     source.loop = true;

@@ -35,6 +35,15 @@ public:
     SelectedCarOverride& operator=(const SelectedCarOverride&) = delete;
 };
 
+// Level time after which a race is given up: the start, then every lap at 8 m/s (a third of
+// a slow car's pace), and a minute more.
+float giveUpAfter(const LevelData& level, int laps) {
+    float lap = 0;
+    for (size_t k = 0; k < level.waypoints.size(); ++k)
+        lap += distance(level.waypoints[k], level.waypoints[(k + 1) % level.waypoints.size()]);
+    return GameManager::kStartDelay + 60 + static_cast<float>(laps) * lap / 8.0f;
+}
+
 }  // namespace
 
 RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& options) {
@@ -58,20 +67,18 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
         tags.push_back(level.opponents[static_cast<size_t>(k)].tag);
 
     RaceOutcome outcome;
+    outcome.laps = options.setup.laps.value_or(level.numberOfLaps);
+    const float maxSeconds =
+        options.maxSeconds > 0 ? options.maxSeconds : giveUpAfter(level, outcome.laps);
+    const std::int32_t coinsBefore = prefs::getInt("scores", 0);
+    RaceRecorder recorder(world);
     float nextReport = options.reportEvery;
     float playerDoneAt = -1;
     GameManager* gm = nullptr;
-    auto finishedTags = [&] {
-        std::vector<std::string> order;
-        for (const auto& tag : Communicator::GetInstance()->finishList) {
-            if (!tag.empty() && std::find(order.begin(), order.end(), tag) == order.end())
-                order.push_back(tag);
-        }
-        return order;
-    };
 
     while (true) {
         world.runFrame(options.frameTime);
+        recorder.frame();
         ++outcome.frames;
         const float t = world.time().timeSinceLevelLoad;
         if (!gm) {
@@ -87,9 +94,9 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
             playerDoneAt = t;
             outcome.playerFinished = true;
         }
-        const bool allIn = finishedTags().size() >= tags.size();
+        const bool allIn = finishOrder(*Communicator::GetInstance()).size() >= tags.size();
         if ((playerDoneAt >= 0 && (allIn || t > playerDoneAt + options.waitForOthers)) ||
-            t > options.maxSeconds) {
+            t > maxSeconds) {
             outcome.simulatedSeconds = t;
             break;
         }
@@ -99,7 +106,8 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
     outcome.position = text(world, "PositionValue");
     outcome.time = text(world, "TimeValue");
     outcome.coins = text(world, "CashValue");
-    outcome.finishOrder = finishedTags();
+    outcome.reward = prefs::getInt("scores", 0) - coinsBefore;
+    outcome.finishOrder = finishOrder(*Communicator::GetInstance());
     for (const auto& tag : tags) {
         if (std::find(outcome.finishOrder.begin(), outcome.finishOrder.end(), tag) ==
             outcome.finishOrder.end())
@@ -109,6 +117,9 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
         if (auto* dz = player->getComponent<DeadZonePlayer>())
             outcome.playerResets = dz->resets;
     }
+    outcome.cars = recorder.results();
+    outcome.opponentPositionChanges = recorder.opponentPositionChanges();
+    outcome.framesWithoutPosition = recorder.framesWithoutPosition();
     Communicator::DestroyInstance();
     return outcome;
 }

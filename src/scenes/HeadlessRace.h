@@ -8,6 +8,7 @@
 
 #include "scenes/LevelData.h"
 #include "scenes/LevelScene.h"
+#include "scenes/RaceRecorder.h"
 
 namespace lapline {
 
@@ -26,7 +27,13 @@ struct RaceOutcome {
     std::vector<std::string> notFinished;
     float simulatedSeconds = 0;
     int frames = 0;
-    int playerResets = 0;
+    int playerResets = 0;  // put back after touching a dead zone
+    int laps = 0;
+    int reward = 0;  // coins the race paid
+    // Every car in grid order (the player last), with its place, times and put-backs.
+    std::vector<CarResult> cars;
+    int opponentPositionChanges = 0;
+    int framesWithoutPosition = 0;  // racing frames whose position label showed no place
 };
 
 struct HeadlessRaceOptions {
@@ -38,7 +45,9 @@ struct HeadlessRaceOptions {
     float frameTime = 1.0f / 60.0f;
     // Once the player has finished, the others get this long to finish too.
     float waitForOthers = 180;
-    float maxSeconds = 1800;
+    // The race is given up after this much level time; 0: as long as the slowest sensible
+    // pace needs for the laps raced.
+    float maxSeconds = 0;
     // Called every `reportEvery` seconds of level time with the race labels.
     float reportEvery = 10;
     std::function<void(const RaceLabels&)> report;

@@ -192,6 +192,11 @@ LevelData parseLevel(const std::string& text, const std::filesystem::path& file)
         slot.position = r.point(r.member(grid[k], "position", where + ": "), where + ".position");
         if (auto y = grid[k].find("yaw"); y != grid[k].end())
             slot.yaw = r.number(*y, where + ".yaw");
+        if (auto lane = grid[k].find("lane"); lane != grid[k].end()) {
+            slot.lane = r.number(*lane, where + ".lane");
+            if (std::fabs(slot.lane) > 20)
+                r.fail(where + ".lane must be between -20 and 20");
+        }
         level.spawnGrid.push_back(slot);
     }
 

@@ -35,6 +35,9 @@ struct LevelData {
     struct Slot {
         Vec3 position;
         float yaw = 0;
+        // Metres right of the path (left when negative) of the line an opponent starting here
+        // follows.
+        float lane = 0;
     };
     struct Opponent {
         std::string name;

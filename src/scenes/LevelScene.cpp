@@ -1,8 +1,10 @@
 #include "scenes/LevelScene.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <string>
 
 #include "analytics/TovarnSDKSlimAnalyticsManager.h"
@@ -16,9 +18,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
 #include "race/AICarController.h"
+#include "race/CarRecovery.h"
 #include "race/DeadZonePlayer.h"
 #include "race/GameManager.h"
 #include "race/InitPausePanel.h"
+#include "race/LaneChanger.h"
 #include "race/PositionManager.h"
 #include "race/RaceEndMenu.h"
 #include "race/RaceTie.h"
@@ -100,8 +104,14 @@ SceneObject& addBox(World& w, const LevelData::Box& box, std::string name, std::
     return o;
 }
 
+// What every car of the race crosses: the finish line.
+struct Course {
+    SceneObject& finishLine;
+    float finishDepth;  // the trigger's size along the path
+};
+
 SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transform& path,
-                    const LevelData::Slot& slot, const CarData& model) {
+                    const Course& course, const LevelData::Slot& slot, const CarData& model) {
     SceneObject& car = make(w, name);
     car.setTag(std::move(tag));
     car.transform().setPositionAndRotation(slot.position, Quat::euler(0, slot.yaw, 0));
@@ -125,7 +135,73 @@ SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transf
     follower.pathNodeArray = &path;
     follower.temp = &pivot.transform();
     follower.isAI = ai;
+
+    auto& recovery = car.addComponent<CarRecovery>();
+    recovery.finishLine = &course.finishLine.transform();
+    recovery.finishLineDepth = course.finishDepth;
     return car;
+}
+
+// The lines opponents follow: the path's nodes moved sideways by the lanes of the grid's
+// slots, so cars run side by side and pass instead of queueing on one line. An opponent
+// starts on the lane of its slot and may change lanes (LaneChanger). Lane 0 is the path
+// itself; the others are paths of their own, with nodes nobody sees.
+class Lanes {
+public:
+    Lanes(World& w, const LevelData& level, Transform& path) {
+        std::set<float> offsets;
+        for (const auto& slot : level.spawnGrid)
+            offsets.insert(slot.lane);
+        for (const float offset : offsets)
+            lanes_.push_back({&(offset == 0 ? path : make(w, level.waypoints, offset)), offset});
+    }
+
+    Transform& path(float offset) const { return *lanes_[index(offset)].path; }
+
+    void join(SceneObject& car, float offset) const {
+        auto& changer = car.addComponent<LaneChanger>();
+        changer.lanes = lanes_;
+        changer.lane = static_cast<int>(index(offset));
+    }
+
+private:
+    static Transform& make(World& w, const std::vector<Vec3>& nodes, float offset) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Lane%+.1f", offset);
+        Transform& lane = lapline::make(w, name).transform();
+        const size_t n = nodes.size();
+        for (size_t k = 0; k < n; ++k) {
+            const Vec3 along = nodes[(k + 1) % n] - nodes[(k + n - 1) % n];
+            const Vec3 right = Vec3{along.z, 0, -along.x}.normalized();
+            lapline::make(w, "Node" + std::to_string(k), &lane)
+                .transform()
+                .setPosition(nodes[k] + right * offset);
+        }
+        return lane;
+    }
+    size_t index(float offset) const {
+        for (size_t k = 0; k < lanes_.size(); ++k) {
+            if (lanes_[k].offset == offset)
+                return k;
+        }
+        return 0;
+    }
+
+    std::vector<LaneChanger::Lane> lanes_;
+};
+
+// Every opponent's lane changer looks out for every car of the race.
+void letOpponentsSeeTheField(const std::vector<SceneObject*>& candidates,
+                             const std::vector<SceneObject*>& opponents) {
+    std::vector<Ref<CarController>> field;
+    for (const auto* group : {&candidates, &opponents}) {
+        for (SceneObject* car : *group)
+            field.emplace_back(car->getComponent<CarController>());
+    }
+    for (SceneObject* car : opponents) {
+        if (auto* changer = car->getComponent<LaneChanger>())
+            changer->field = field;
+    }
 }
 
 // The opponent's own model, with the level's top speed when it gives one. An id the catalogue
@@ -162,7 +238,8 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
         addFence(w, fence, track.transform());
     for (const auto& zone : level.deadZones)
         addBox(w, zone, "DeadZone", "DeadZone", false, track.transform());
-    addBox(w, level.finishLine, "FinishLine", "FinishLine", true, track.transform());
+    SceneObject& finishLine =
+        addBox(w, level.finishLine, "FinishLine", "FinishLine", true, track.transform());
 
     SceneObject& pathObject = make(w, "Path");
     Transform& path = pathObject.transform();
@@ -171,6 +248,8 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
         node.transform().setPosition(level.waypoints[k]);
         node.addComponent<MeshRenderer>().setLocalBounds({{-1, -1, -1}, {1, 1, 1}});
     }
+    const Course course{finishLine, level.finishLine.size.z};
+    const Lanes lanes(w, level, path);
 
     const int cars = std::clamp(setup.cars.value_or(level.maxCars()), 1, level.maxCars());
     std::vector<size_t> slots(static_cast<size_t>(cars) - 1);
@@ -180,7 +259,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
 
     std::vector<SceneObject*> candidates;
     for (int k = 0; k < kGarageSlots; ++k) {
-        SceneObject& car = addCar(w, "PlayerCar" + std::to_string(k), "Player", false, path,
+        SceneObject& car = addCar(w, "PlayerCar" + std::to_string(k), "Player", false, path, course,
                                   playerSlot, raceCars.garage[static_cast<size_t>(k)]);
         car.addComponent<DeadZonePlayer>();
         car.setActive(false);
@@ -189,9 +268,13 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     std::vector<SceneObject*> opponents;
     for (size_t k = 0; k + 1 < static_cast<size_t>(cars); ++k) {
         const auto& o = level.opponents[k];
-        opponents.push_back(&addCar(w, o.name, o.tag, true, path, level.spawnGrid[slots[k]],
-                                    opponentModel(o, raceCars)));
+        const LevelData::Slot& slot = level.spawnGrid[slots[k]];
+        SceneObject& car = addCar(w, o.name, o.tag, true, lanes.path(slot.lane), course, slot,
+                                  opponentModel(o, raceCars));
+        lanes.join(car, slot.lane);
+        opponents.push_back(&car);
     }
+    letOpponentsSeeTheField(candidates, opponents);
 
     SceneObject& holder = make(w, "GameManager");
     auto& gm = holder.addComponent<GameManager>();
@@ -261,12 +344,13 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     gm.gameEndMenu = &endMenu;
     gm.pauseMenu = &pause;
 
-    // The standings hold the cars that race: the candidate set-up will activate, then the
-    // opponents.
-    standings.cars.emplace_back(
-        candidates[static_cast<size_t>(GameManager::selectedSlot(candidates.size()))]);
-    for (SceneObject* car : opponents)
-        standings.cars.emplace_back(car);
+    // The standings hold the cars that race (the candidate set-up will activate and the
+    // opponents) in grid order, so the live position starts as the place on the grid.
+    standings.cars.resize(static_cast<size_t>(cars));
+    standings.cars.back() =
+        candidates[static_cast<size_t>(GameManager::selectedSlot(candidates.size()))];
+    for (size_t k = 0; k < opponents.size(); ++k)
+        standings.cars[slots[k]] = opponents[k];
     addRaceVisuals(w, level);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/TextStyle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -62,22 +63,32 @@ SceneObject& make(World& w, std::string name, SceneObject& parent) {
     return o;
 }
 
+constexpr Color kTextShadow{0, 0, 0, 0.6f};
+
+void style(TextLabel& label, int fontSize, TextAlignment alignment, Color color,
+           FontWeight weight) {
+    label.fontSize = fontSize;
+    label.alignment = alignment;
+    label.setColor(color);
+    label.weight = weight;
+    label.shadow = kTextShadow;
+}
+
 TextLabel& caption(World& w, SceneObject& parent, std::string name, std::string text, int fontSize,
-                   Color color = kText) {
+                   TextAlignment alignment = TextAlignment::MiddleCenter,
+                   FontWeight weight = FontWeight::Bold) {
     auto& label = make(w, std::move(name), parent).addComponent<TextLabel>();
     label.setText(std::move(text));
-    label.fontSize = fontSize;
-    label.setColor(color);
+    style(label, fontSize, alignment, kText, weight);
     return label;
 }
 
-void styleLabel(SceneObject* o, int fontSize, Color color = kText) {
+void styleLabel(SceneObject* o, int fontSize, TextAlignment alignment, Color color = kText,
+                FontWeight weight = FontWeight::Bold) {
     if (!o)
         return;
-    if (auto* label = o->getComponent<TextLabel>()) {
-        label->fontSize = fontSize;
-        label->setColor(color);
-    }
+    if (auto* label = o->getComponent<TextLabel>())
+        style(*label, fontSize, alignment, color, weight);
 }
 
 // A button's face and its caption, which fills it.
@@ -148,19 +159,26 @@ void bindHold(Button& button, bool OnScreenControls::*flag, OnScreenControls& co
 }
 
 void layOutRaceCanvas(World& w, SceneObject& canvas) {
-    SceneObject* position = child(canvas, "PositionText");
-    if (position)
-        place(*position, {0, 1}, {40, -24}, {360, 100});
-    styleLabel(position, 72);
-    if (SceneObject* laps = child(canvas, "LapsText"))
-        place(*laps, {0, 1}, {40, -128}, {360, 64});
-    styleLabel(child(canvas, "LapsText"), 44);
-    if (SceneObject* time = child(canvas, "TimeText"))
-        place(*time, {0.5f, 1}, {0, -30}, {420, 70});
-    styleLabel(child(canvas, "TimeText"), 48);
-    if (SceneObject* coins = child(canvas, "CoinsText"))
-        place(*coins, {1, 1}, {-176, -36}, {320, 64});
-    styleLabel(child(canvas, "CoinsText"), 44, kGold);
+    struct Label {
+        const char* name;
+        Vec2 corner, at, size;
+        int fontSize;
+        TextAlignment alignment;
+        Color color = kText;
+    };
+    using enum TextAlignment;
+    const Label labels[] = {
+        {"PositionText", {0, 1}, {40, -24}, {360, 100}, 72, UpperLeft},
+        {"LapsText", {0, 1}, {40, -128}, {360, 64}, 44, UpperLeft},
+        {"TimeText", {0.5f, 1}, {0, -30}, {420, 70}, 48, UpperCenter},
+        {"CoinsText", {1, 1}, {-176, -36}, {320, 64}, 44, UpperRight, kGold},
+    };
+    for (const Label& l : labels) {
+        if (SceneObject* o = child(canvas, l.name)) {
+            place(*o, l.corner, l.at, l.size);
+            styleLabel(o, l.fontSize, l.alignment, l.color);
+        }
+    }
     if (SceneObject* pause = child(canvas, "PauseButton")) {
         place(*pause, {1, 1}, {-32, -28}, {120, 120});
         styleButton(w, pause, kButton, "II", 56);
@@ -191,7 +209,7 @@ void layOutControls(World& w, SceneObject& canvas) {
             return;
         o->transform().setParent(&parent, false);
         place(*o, corner, at, size);
-        styleButton(w, o, face, text, 64);
+        styleButton(w, o, face, text, 52);
         bindHold(*o->getComponent<Button>(), flag, controls);
     };
     hold("SteerLeft", arrows.transform(), {0, 0}, {40, 40}, {220, 220}, kArrow, "\u25C0",
@@ -225,11 +243,12 @@ void layOutEndMenu(World& w, SceneObject& menu) {
         {"Position", "PositionValue"}, {"Time", "TimeValue"}, {"Coins", "CashValue"}};
     for (int k = 0; k < 3; ++k) {
         const float y = 130.0f - 100.0f * k;
-        TextLabel& name = caption(w, menu, std::string(rows[k][0]) + "Caption", rows[k][0], 48);
+        TextLabel& name = caption(w, menu, std::string(rows[k][0]) + "Caption", rows[k][0], 48,
+                                  TextAlignment::MiddleLeft, FontWeight::Regular);
         place(name.sceneObject(), {0.5f, 0.5f}, {-180, y}, {360, 80});
         if (SceneObject* value = child(menu, rows[k][1])) {
             place(*value, {0.5f, 0.5f}, {200, y}, {360, 80});
-            styleLabel(value, 56, k == 2 ? kGold : kText);
+            styleLabel(value, 56, TextAlignment::MiddleLeft, k == 2 ? kGold : kText);
         }
     }
     const char* buttons[][2] = {{"RestartButton", "RESTART"},

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/BeforeDraw.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sun.h"
 #include "race/screenshots_.h"
@@ -54,6 +55,13 @@ SceneObject& staticPiece(World& w, const char* name, Transform& parent,
 }  // namespace
 
 void addRaceVisuals(World& w, const LevelData& level) {
+    SceneObject* cameraObject = w.find("Main Camera");
+    if (cameraObject)
+        cameraObject->addComponent<screenshots_>();
+    // A world that draws nothing (a headless race) gets nothing to draw.
+    if (!w.system<RenderSystem>())
+        return;
+
     if (SceneObject* track = w.find("Track")) {
         Transform& t = track->transform();
         for (const auto& part : level.ground) {
@@ -96,7 +104,7 @@ void addRaceVisuals(World& w, const LevelData& level) {
     sun.transform().setRotation(Quat::euler(50, -40, 0));
     sun.addComponent<Sun>();
 
-    if (SceneObject* camera = w.find("Main Camera")) {
+    if (SceneObject* camera = cameraObject) {
         if (auto* c = camera->getComponent<Camera>()) {
             c->background = {0.24f, 0.46f, 0.8f, 1};
             c->horizon = {0.74f, 0.83f, 0.92f, 1};
@@ -108,7 +116,6 @@ void addRaceVisuals(World& w, const LevelData& level) {
             c->nearClip = 0.3f;
         }
         camera->addComponent<ChaseCamera>();
-        camera->addComponent<screenshots_>();
     }
 }
 

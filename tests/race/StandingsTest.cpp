@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "RaceFixture.h"
-#include "race/DeadZonePlayer.h"
-#include "race/RecoveryRule.h"
 
 namespace lapline::test {
 namespace {
@@ -112,39 +110,6 @@ TEST_F(StandingsTest, FinalPositionFromTheFinishList) {
     stats->currentPositionInList = 4;
     EXPECT_EQ(standings->GetPlayerPosition(), "");
     EXPECT_EQ(stats->currentPositionInList, 4);
-}
-
-TEST_F(StandingsTest, StuckCarIsPutBackOnItsLastNodeFacingTheNext) {
-    load();
-    SceneObject& ai = *aiCars[0];
-    reach(ai, 0);
-    reach(ai, 1);
-    ai.transform().setPositionAndRotation({40, 0, 150}, Quat::euler(0, 90, 0));
-    ASSERT_TRUE(CarController::recoveryHook);
-    CarController::recoveryHook(controller(ai), StuckReason::Flipped);
-    EXPECT_NEAR(distance(ai.transform().position(), {0, 0, 200}), 0, 1e-3f);
-    EXPECT_NEAR(ai.transform().forward().z, 1, 1e-4f);
-    EXPECT_EQ(follower(ai).currentTarget, 2) << "progress is kept";
-}
-
-TEST_F(StandingsTest, DeadZonePutsThePlayerBackOnItsLastNodeFacingTheNext) {
-    load();
-    SceneObject& p = player();
-    p.addComponent<DeadZonePlayer>();
-    reach(p, 0);
-    reach(p, 1);
-    p.transform().setPosition({30, -20, 170});
-    SceneObject& zone = world.createObject("Abyss");
-    zone.setTag("DeadZone");
-    world.dispatchContact(p, World::ContactEvent::CollisionContact, with(zone));
-    const Vec3 at = p.transform().position();
-    EXPECT_NEAR(at.x, 0, 1e-4f);
-    EXPECT_NEAR(at.y, 0, 1e-4f);
-    EXPECT_NEAR(at.z, 200, 1e-4f);
-    const Vec3 facing = p.transform().forward();
-    EXPECT_NEAR(facing.z, 1, 1e-4f);
-    EXPECT_EQ(Communicator::GetInstance()->gameState, 0) << "the race goes on";
-    EXPECT_EQ(follower(p).lastTarget, 1);
 }
 
 }  // namespace

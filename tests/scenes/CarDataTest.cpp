@@ -39,6 +39,20 @@ TEST(CarDataTest, ShippedGarageHoldsTenCarsThatLookDifferent) {
     EXPECT_GT(catalog.size(), garage.size()) << "opponents drive cars of their own";
 }
 
+// Each slot costs more than the one before; it must drive better too.
+TEST(CarDataTest, GarageCarsGetFasterSlotBySlot) {
+    const std::vector<CarData> garage = loadGarage();
+    ASSERT_EQ(garage.size(), 10u);
+    for (size_t k = 1; k < garage.size(); ++k) {
+        SCOPED_TRACE("slot " + std::to_string(k));
+        const CarSettings& before = garage[k - 1].tuning;
+        const CarSettings& car = garage[k].tuning;
+        EXPECT_GT(car.topSpeedKmh, before.topSpeedKmh);
+        EXPECT_GE(car.engineForce / car.mass, before.engineForce / before.mass);
+        EXPECT_GE(car.grip, before.grip);
+    }
+}
+
 class CarFileTest : public ::testing::Test {
 protected:
     std::filesystem::path write(const std::string& text) {

@@ -23,8 +23,8 @@ TEST(GameAudio, TheMusicPlaysOnThroughTheRaceAndTheEngineFollowsTheCar) {
         RaceSetup setup;
         setup.cars = 2;
         registerScenes(world, loadShippedLevels(), setup);
+        // Straight from the start scene into a level, as a launch into a level does.
         world.loadSceneNow(0);
-        world.runFrame(1.0f / 60);
         world.loadSceneNow(2);
         world.runFrame(1.0f / 60);
 

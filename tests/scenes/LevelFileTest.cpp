@@ -126,6 +126,8 @@ TEST_F(LevelErrorTest, MalformedFilesSayWhatIsWrong) {
         {with("\"tag\": \"AI1\"", "\"tag\": \"Player\""),
          "opponents[0].tag \"Player\" is not distinct"},
         {with(", \"car\": \"hatch_red\"", ""), "opponents[0]: \"car\" is missing"},
+        {with("\"yaw\": 10", "\"yaw\": 10, \"lane\": 25"),
+         "spawnGrid[1].lane must be between -20 and 20"},
         {with("\"tag\": \"AI1\"", "\"tag\": \"AI1\", \"topSpeedKmh\": 5"),
          "opponents[0].topSpeedKmh must be between 20 and 400"},
         {with("\"size\": [10,4,2]", "\"size\": [10,-4,2]"), "finishLine.size must be positive"},

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/TextLabel.h"
 #include "race/AICarController.h"
 #include "race/Communicator.h"
 #include "race/GameManager.h"
@@ -57,7 +58,13 @@ TEST_F(LevelSceneTest, LevelSceneIsAssembledAndWired) {
     EXPECT_EQ(gm->numberOfLaps, 3);
     EXPECT_EQ(gm->numberOFCarsend, static_cast<int>(opponents) + 1);
     ASSERT_EQ(standings->cars.size(), opponents + 1);
-    EXPECT_EQ(standings->cars[0], gm->cars[4]);
+    // The standings list the cars in grid order, the player last.
+    EXPECT_EQ(standings->cars.back(), gm->cars[4]);
+    for (size_t k = 0; k < standings->cars.size(); ++k) {
+        EXPECT_LT(distance(standings->cars[k]->transform().position(), level.spawnGrid[k].position),
+                  0.01f)
+            << "standings entry " << k;
+    }
     // Every car is its model: the candidates the garage's, in slot order; the opponents
     // those their level names, with the model's tuning.
     const RaceCars models = loadRaceCars();
@@ -78,6 +85,10 @@ TEST_F(LevelSceneTest, LevelSceneIsAssembledAndWired) {
     EXPECT_NE(world.findWithTag("Fence"), nullptr);
 
     world.runFrame(1.0f / 60);
+    world.runFrame(1.0f / 60);
+    // From the first physics step the label shows the place the player starts from.
+    EXPECT_EQ(world.find("PositionText")->getComponent<TextLabel>()->text(),
+              std::to_string(opponents + 1) + "th/" + std::to_string(opponents + 1));
     EXPECT_TRUE(gm->cars[4]->activeSelf());
     EXPECT_EQ(world.findAllWithTag("Player").size(), 1u);
     EXPECT_TRUE(gm->controlsCanvas->activeSelf());

@@ -16,6 +16,7 @@
 #include "engine/ui/UiDrawing.h"
 #include "engine/vehicle/CarController.h"
 #include "race/Communicator.h"
+#include "race/screenshots_.h"
 #include "scenes/CarIdentity.h"
 #include "scenes/CarModel.h"
 #include "scenes/LevelScene.h"
@@ -157,6 +158,20 @@ TEST_F(RaceVisuals, PathNodesShowTheirColoursBehindTheDebugKey) {
     keys->press("n");
     world.runFrame(1.0f / 60);
     EXPECT_EQ(shown(), 0);
+}
+
+TEST(RaceVisualsHeadless, AWorldThatDrawsNothingIsNotDressed) {
+    prefs::deleteAll();
+    Communicator::DestroyInstance();
+    World world;
+    scene_physics::ensurePhysics(world);
+    registerScenes(world, loadShippedLevels(), RaceSetup{});
+    world.loadSceneNow(2);
+    for (SceneObject* root : world.rootObjects())
+        EXPECT_FALSE(root->transform().find("Model")) << root->name();
+    EXPECT_FALSE(world.find("Scenery"));
+    EXPECT_TRUE(world.find("Main Camera")->getComponent<screenshots_>());
+    Communicator::DestroyInstance();
 }
 
 // The ten garage cars, each drawn alone from the same place: no two pictures alike.

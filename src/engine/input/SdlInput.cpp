@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 
 namespace lapline {
 
@@ -65,10 +66,6 @@ const char* drivingKey(SDL_Scancode code) {
 
 float axis(Sint16 raw) {
     return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
-}
-
-float moveToward(float from, float to, float step) {
-    return from < to ? std::min(from + step, to) : std::max(from - step, to);
 }
 
 }  // namespace

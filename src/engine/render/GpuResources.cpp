@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/render/Shaders.h"
 
@@ -12,9 +15,13 @@ std::uint8_t toByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
-void describeVertices(GLuint vertexArray, GLuint vertices) {
+namespace {
+
+// Fills a vertex array for GpuVertex data, instance slots turned off.
+void describeVertices(GLuint vertexArray, GLuint vertices, GLuint indices) {
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
     const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
     glEnableVertexAttribArray(shaders::kPosition);
     glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
@@ -31,6 +38,49 @@ void describeVertices(GLuint vertexArray, GLuint vertices) {
     for (GLuint slot = shaders::kModel; slot <= shaders::kUvOffset; ++slot)
         glVertexAttribDivisor(slot, 1);
     glBindVertexArray(0);
+}
+
+struct CornerHash {
+    size_t operator()(const GpuVertex& v) const {
+        return std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char*>(&v), sizeof v));
+    }
+};
+struct CornerEqual {
+    bool operator()(const GpuVertex& a, const GpuVertex& b) const {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+};
+
+}  // namespace
+
+void GpuGeometry::upload(const std::vector<GpuVertex>& corners) {
+    if (!vertexArray) {
+        vertexArray = gl::makeVertexArray();
+        vertices = gl::makeBuffer();
+        indices = gl::makeBuffer();
+        describeVertices(vertexArray.get(), vertices.get(), indices.get());
+    }
+    std::vector<GpuVertex> unique;
+    std::vector<std::uint32_t> order;
+    order.reserve(corners.size());
+    std::unordered_map<GpuVertex, std::uint32_t, CornerHash, CornerEqual> seen;
+    seen.reserve(corners.size());
+    for (const GpuVertex& c : corners) {
+        auto [it, added] = seen.try_emplace(c, static_cast<std::uint32_t>(unique.size()));
+        if (added)
+            unique.push_back(c);
+        order.push_back(it->second);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(GpuVertex)),
+                 unique.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(order.size() * sizeof(std::uint32_t)), order.data(),
+                 GL_STATIC_DRAW);
+    indexCount = static_cast<GLsizei>(order.size());
 }
 
 void setNormal(GpuVertex& v, Vec3 n) {
@@ -85,20 +135,11 @@ const GpuMesh& GpuResources::mesh(const std::shared_ptr<Mesh>& mesh) {
     MeshEntry& entry = meshes_[mesh.get()];
     // An entry left by a mesh that died at the same address is rebuilt like a changed one.
     const bool stale = entry.owner.lock() != mesh;
-    if (!stale && entry.gpu.vertexArray && entry.gpu.revision == mesh->revision)
+    if (!stale && entry.gpu.geometry.vertexArray && entry.gpu.revision == mesh->revision)
         return entry.gpu;
     entry.owner = mesh;
     GpuMesh& gpu = entry.gpu;
-    if (!gpu.vertexArray) {
-        gpu.vertexArray = gl::makeVertexArray();
-        gpu.vertices = gl::makeBuffer();
-        describeVertices(gpu.vertexArray.get(), gpu.vertices.get());
-    }
-    const std::vector<GpuVertex> vertices = gpuVertices(*mesh);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    gpu.vertexCount = static_cast<GLsizei>(vertices.size());
+    gpu.geometry.upload(gpuVertices(*mesh));
     gpu.revision = mesh->revision;
     return gpu;
 }

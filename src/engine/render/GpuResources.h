@@ -19,17 +19,23 @@ struct GpuVertex {
     float uv[2];
 };
 
-// A mesh uploaded once: three corners a triangle in a GPU buffer, bound in a vertex array
-// whose instance slots (model matrix, tint, texture offset) are ready for instanced draws.
-struct GpuMesh {
+// Triangles in GPU buffers: corners that are alike (a flat face's) stored once and shared by
+// index, bound in a vertex array whose instance slots (model matrix, tint, texture offset)
+// are ready for instanced draws.
+struct GpuGeometry {
     gl::VertexArray vertexArray;
-    gl::Buffer vertices;
-    GLsizei vertexCount = 0;
-    std::uint64_t revision = 0;
+    gl::Buffer vertices, indices;
+    GLsizei indexCount = 0;
+
+    // Replaces the contents with these triangles, three corners each.
+    void upload(const std::vector<GpuVertex>& corners);
 };
 
-// Fills a vertex array for GpuVertex data in `vertices`, instance slots turned off.
-void describeVertices(GLuint vertexArray, GLuint vertices);
+// A mesh uploaded once.
+struct GpuMesh {
+    GpuGeometry geometry;
+    std::uint64_t revision = 0;
+};
 // The mesh's triangles corner by corner with their facing (cross of the first two edges);
 // triangles that name missing vertices are left out.
 std::vector<GpuVertex> gpuVertices(const Mesh& mesh);

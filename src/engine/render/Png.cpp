@@ -222,4 +222,16 @@ std::optional<Texture> load(const std::filesystem::path& file, std::string* erro
     return image;
 }
 
+std::shared_ptr<const Sprite> loadSprite(const std::filesystem::path& file, std::string* error,
+                                         int maxSide) {
+    auto image = load(file, error, maxSide);
+    if (!image)
+        return nullptr;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->rect = {0, 0, static_cast<float>(image->width), static_cast<float>(image->height)};
+    sprite->name = image->name;
+    sprite->texture = std::make_shared<const Texture>(std::move(*image));
+    return sprite;
+}
+
 }  // namespace lapline::png

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -48,5 +49,9 @@ bool save(const Texture& image, const std::filesystem::path& file, std::string* 
 // when the file is missing, damaged or too large.
 std::optional<Texture> load(const std::filesystem::path& file, std::string* error = nullptr,
                             int maxSide = 8192);
+
+// A PNG as a sprite showing the whole image; empty as load() is.
+std::shared_ptr<const Sprite> loadSprite(const std::filesystem::path& file,
+                                         std::string* error = nullptr, int maxSide = 8192);
 
 }  // namespace lapline::png

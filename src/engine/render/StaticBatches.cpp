@@ -194,14 +194,7 @@ void StaticBatches::rebuild(const std::vector<Item>& items) {
     batches_.reserve(groups.size());
     for (auto& [key, g] : groups) {
         Batch b;
-        b.vertexArray = gl::makeVertexArray();
-        b.vertices = gl::makeBuffer();
-        describeVertices(b.vertexArray.get(), b.vertices.get());
-        glBindBuffer(GL_ARRAY_BUFFER, b.vertices.get());
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(g.vertices.size() * sizeof(GpuVertex)),
-                     g.vertices.data(), GL_STATIC_DRAW);
-        b.vertexCount = static_cast<GLsizei>(g.vertices.size());
+        b.geometry.upload(g.vertices);
         b.bounds = g.bounds;
         b.texture = std::move(g.texture);
         b.shading = key.shading;

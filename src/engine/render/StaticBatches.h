@@ -6,6 +6,7 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/render/GlObjects.h"
+#include "engine/render/GpuResources.h"
 #include "engine/render/Mat4.h"
 #include "engine/render/Material.h"
 
@@ -25,9 +26,7 @@ public:
         Mat4 model;
     };
     struct Batch {
-        gl::VertexArray vertexArray;
-        gl::Buffer vertices;
-        GLsizei vertexCount = 0;
+        GpuGeometry geometry;
         Bounds bounds;
         std::shared_ptr<const Texture> texture;
         Material::Shading shading = Material::Shading::Lit;

@@ -281,7 +281,7 @@ void WorldPass::drawGroups(const std::vector<Group>& groups, bool transparent, P
         if (m.transparent() != transparent)
             continue;
         const GpuMesh& mesh = resources_.mesh(g.renderer->mesh());
-        glBindVertexArray(mesh.vertexArray.get());
+        glBindVertexArray(mesh.geometry.vertexArray.get());
         glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
         const size_t base = g.first * sizeof(Instance);
         for (GLuint k = 0; k < 4; ++k) {
@@ -302,9 +302,10 @@ void WorldPass::drawGroups(const std::vector<Group>& groups, bool transparent, P
             glEnable(GL_CULL_FACE);
         use(m.mainTexture() != nullptr, m.shading());
         glBindTexture(GL_TEXTURE_2D, g.texture);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(g.count));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.geometry.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(g.count));
         ++stats.drawCalls;
-        stats.triangles += mesh.vertexCount / 3 * static_cast<int>(g.count);
+        stats.triangles += mesh.geometry.indexCount / 3 * static_cast<int>(g.count);
     }
 }
 
@@ -321,10 +322,10 @@ void WorldPass::drawBatches(const std::vector<const StaticBatches::Batch*>& batc
         glVertexAttrib2f(shaders::kUvOffset, b->uvOffset.x, b->uvOffset.y);
         use(b->texture != nullptr, b->shading);
         glBindTexture(GL_TEXTURE_2D, resources_.texture(b->texture));
-        glBindVertexArray(b->vertexArray.get());
-        glDrawArrays(GL_TRIANGLES, 0, b->vertexCount);
+        glBindVertexArray(b->geometry.vertexArray.get());
+        glDrawElements(GL_TRIANGLES, b->geometry.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
-        stats.triangles += b->vertexCount / 3;
+        stats.triangles += b->geometry.indexCount / 3;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
 
 namespace lapline {
 
@@ -14,10 +15,6 @@ namespace {
 constexpr float kDeadCentre = 0.15f;
 // The gamepad stick turns the wheel once it is this far off centre.
 constexpr float kStickDeadZone = 0.15f;
-
-float moveToward(float from, float to, float step) {
-    return from < to ? std::min(from + step, to) : std::max(from - step, to);
-}
 }  // namespace
 
 std::optional<float> SteeringWheel::bearing(const PointerEvent& e) {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -26,10 +27,6 @@ constexpr float kTiltFullLock = 0.5f;   // g, about 30 degrees of tilt
 // Engine force fraction: full up to three quarters of the top speed, none at it.
 float taper(float speed, float topSpeed) {
     return std::clamp((topSpeed - speed) / (0.25f * topSpeed), 0.0f, 1.0f);
-}
-
-float moveToward(float value, float target, float maxDelta) {
-    return value + std::clamp(target - value, -maxDelta, maxDelta);
 }
 
 }  // namespace
@@ -114,9 +111,12 @@ void CarController::resetTo(Vec3 position, Vec3 facing) {
             vehicle_->getWheelInfo(i).m_deltaRotation = 0;
     }
     stuckWatch_.reset();
+    wedgedFor_ = backingOff_ = 0;
 }
 
 void CarController::onDisable() {
+    inputLookedUp_ = false;
+    input_ = nullptr;
     vehicle_.reset();
     raycaster_.reset();
     body_ = nullptr;
@@ -192,10 +192,17 @@ void CarController::readInputs(float seconds) {
     if (isAI) {
         throttle_ = std::clamp(AImotorInput, -1.0f, 1.0f);
         steering_ = std::clamp(AIsteerInput, -1.0f, 1.0f);
+        if (backingOff_ > 0) {
+            backingOff_ -= seconds;
+            throttle_ = -1;
+            steering_ = -steering_;
+        }
         return;
     }
-    if (!input_)
+    if (!inputLookedUp_) {
         input_ = Input::of(world());
+        inputLookedUp_ = true;
+    }
     const OnScreenControls* ui = world().system<OnScreenControls>();
     auto key = [&](const char* name) { return input_ && input_->key(name); };
     const bool up = key("up") || (ui && ui->accelerate);
@@ -270,8 +277,17 @@ void CarController::watchForStuck(float seconds) {
     const float upY = t.up().y;
     const float kmh = speedKmh();
     const bool tryingToDrive = canControl && std::fabs(throttle_) > 0.1f;
-    const auto reason =
-        stuckWatch_.step(seconds, stuckLimits, upY, t.position().y, kmh, tryingToDrive);
+    if (isAI && tryingToDrive && throttle_ > 0 && kmh < stuckLimits.backOffBelowKmh) {
+        wedgedFor_ += seconds;
+        if (wedgedFor_ >= stuckLimits.backOffAfter) {
+            wedgedFor_ = 0;
+            backingOff_ = stuckLimits.backOffFor;
+            log::info("CarController: " + name() + " is wedged, backing out");
+        }
+    } else {
+        wedgedFor_ = 0;
+    }
+    const auto reason = stuckWatch_.step(seconds, stuckLimits, upY, t.position(), tryingToDrive);
     if (!reason) {
         if (upY > 0.9f && kmh > 10 && wheelsOnGround() == 4) {
             lastGoodPosition_ = t.position();
@@ -280,7 +296,10 @@ void CarController::watchForStuck(float seconds) {
         }
         return;
     }
-    log::info("CarController: " + name() + " " + lapline::toString(*reason) + ", putting it back");
+    const Vec3 at = t.position();
+    log::info("CarController: " + name() + " " + lapline::toString(*reason) + " at (" +
+              std::to_string(static_cast<int>(std::lround(at.x))) + ", " +
+              std::to_string(static_cast<int>(std::lround(at.z))) + "), putting it back");
     if (recoveryHook) {
         recoveryHook(*this, *reason);
     } else if (hasGoodPose_) {
@@ -298,7 +317,9 @@ CarController& addCarPhysics(SceneObject& car, const CarSettings& settings) {
     body.setDamping(0.0f, 0.3f);
     auto& chassis = car.addComponent<BoxCollider>();
     chassis.setSize(settings.chassisSize);
-    chassis.setFriction(0.3f);
+    // Bodies glance off each other and off walls; with more, a car rubbing another or a fence
+    // is dragged round into a spin or to a standstill.
+    chassis.setFriction(0.05f);
     auto& controller = car.addComponent<CarController>();
     controller.settings = settings;
     return controller;

@@ -38,8 +38,9 @@ enum class SteeringMode { Buttons = 0, Tilt = 1, Wheel = 2 };
 // Start-up: at its before-first-frame hook the controller calls startUpHook, which the race
 // layer installs to tie the car to its race state.
 //
-// Recovery: a car that lies flipped, sits stuck while trying to drive, or falls below the
-// lowest track height is put back. recoveryHook, which the race layer installs, decides where
+// Recovery: a car driven by the AI that sits wedged against something backs out by itself,
+// as a driver would. A car that lies flipped, sits stuck while trying to drive, or falls below
+// the lowest track height is put back. recoveryHook, which the race layer installs, decides where
 // and calls resetTo; without one the car goes back to the last place where it drove upright
 // on all four wheels.
 class CarController final : public Component {
@@ -105,6 +106,8 @@ private:
 
     float throttle_ = 0;
     float steering_ = 0;
+    float wedgedFor_ = 0;   // seconds an AI-driven car has had throttle without moving
+    float backingOff_ = 0;  // seconds of backing out left
     StuckWatch stuckWatch_;
     Vec3 lastGoodPosition_;
     Vec3 lastGoodFacing_;
@@ -112,6 +115,7 @@ private:
 
     Ref<RigidBody> body_;
     Input* input_ = nullptr;
+    bool inputLookedUp_ = false;  // a world without input is asked only once
     std::unique_ptr<WheelRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
 };

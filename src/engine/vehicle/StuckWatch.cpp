@@ -15,13 +15,24 @@ const char* toString(StuckReason reason) {
 }
 
 std::optional<StuckReason> StuckWatch::step(float seconds, const StuckLimits& limits, float upY,
-                                            float height, float speedKmh, bool tryingToDrive) {
-    if (height < limits.minHeight) {
+                                            Vec3 position, bool tryingToDrive) {
+    if (position.y < limits.minHeight) {
         reset();
         return StuckReason::Fell;
     }
     flipped_ = upY < 0.35f ? flipped_ + seconds : 0;
-    stuck_ = tryingToDrive && speedKmh < limits.stuckSpeedKmh ? stuck_ + seconds : 0;
+    // Rocking to and fro in one place is no way out: what counts is distance made.
+    if (!tryingToDrive || (anchored_ && distance(position, anchor_) > limits.stuckDistance)) {
+        stuck_ = 0;
+        anchored_ = false;
+    }
+    if (tryingToDrive) {
+        if (!anchored_) {
+            anchor_ = position;
+            anchored_ = true;
+        }
+        stuck_ += seconds;
+    }
     if (flipped_ >= limits.flippedSeconds) {
         reset();
         return StuckReason::Flipped;

@@ -18,6 +18,7 @@ lapline::SceneObject* Utils::InstantiateResourcesObject(const ResourcesObject& i
 
 void Utils::SetVertexColor(lapline::Color i_Color, lapline::Mesh& i_Mesh) {
     i_Mesh.colors.assign(i_Mesh.vertices.size(), i_Color);
+    i_Mesh.changed();  // a mesh already drawn is uploaded again
 }
 
 int Utils::GetEnumLength(const lapline::RuntimeType& i_Enum) {

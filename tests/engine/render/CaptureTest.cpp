@@ -95,6 +95,10 @@ TEST(Png, RoundTripAndBadFiles) {
     auto back = png::load(file);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->pixels, image.pixels) << "rows keep their order, bottom row first";
+    const auto sprite = png::loadSprite(file);
+    ASSERT_TRUE(sprite && sprite->texture);
+    EXPECT_EQ(sprite->rect, (Rect{0, 0, 3, 2}));
+    EXPECT_EQ(sprite->texture->pixels, image.pixels);
 
     std::string error;
     EXPECT_FALSE(png::load(dir.path() / "missing.png", &error));

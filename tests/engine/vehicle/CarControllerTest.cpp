@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,24 @@ protected:
         o.transform().setPositionAndRotation(position + Vec3{0, CarSettings{}.rideHeight(), 0},
                                              rotation);
         return addCarPhysics(o);
+    }
+
+    // A wall across the road at z, the given width.
+    void wall(float z, float width) {
+        SceneObject& o = world.createObject("Wall");
+        o.transform().setPosition({0, 1, z});
+        o.addComponent<BoxCollider>().setSize({width, 2, 1});
+    }
+    // An AI-driven car at the origin, flat out, whose put-backs are noted.
+    CarController& flatOut(std::vector<StuckReason>& reasons) {
+        CarController::recoveryHook = [&reasons](CarController&, StuckReason why) {
+            reasons.push_back(why);
+        };
+        CarController& c = car();
+        c.canControl = true;
+        c.isAI = true;
+        c.AImotorInput = 1;
+        return c;
     }
 
     void run(float seconds) {
@@ -191,7 +210,7 @@ TEST_F(CarTest, FlippedCarIsPutBackByTheRecoveryHook) {
     EXPECT_TRUE(reasons.empty());
     run(1.0f);
     ASSERT_EQ(reasons, std::vector<StuckReason>{StuckReason::Flipped});
-    EXPECT_TRUE(log.contains(LogLevel::Info, "CarController: Car flipped, putting it back"));
+    EXPECT_TRUE(log.contains("CarController: Car flipped at (0, 0), putting it back"));
     const Transform& t = c.transform();
     EXPECT_NEAR(t.position().x, 10, 0.5f);  // it drove off a little since
     EXPECT_NEAR(t.position().y, c.settings.rideHeight(), 0.15f);
@@ -202,17 +221,27 @@ TEST_F(CarTest, FlippedCarIsPutBackByTheRecoveryHook) {
     EXPECT_GT(c.transform().position().x, 20);  // drives on along +X
 }
 
-TEST_F(CarTest, StuckAndFallenCarsAreReported) {
-    // A wall across the road.
-    SceneObject& wall = world.createObject("Wall");
-    wall.transform().setPosition({0, 1, 8});
-    wall.addComponent<BoxCollider>().setSize({10, 2, 1});
+TEST_F(CarTest, AnAICarWedgedAgainstAWallBacksOut) {
+    wall(8, 100);
     std::vector<StuckReason> reasons;
-    CarController::recoveryHook = [&](CarController&, StuckReason why) { reasons.push_back(why); };
-    CarController& c = car();
-    c.canControl = true;
-    c.isAI = true;
-    c.AImotorInput = 1;
+    CarController& c = flatOut(reasons);
+    float closest = 100, reversed = 0;
+    for (int k = 0; k < 6 * 60; ++k) {
+        world.runFrame(1 / 60.0f);
+        closest = std::min(closest, 8 - c.transform().position().z);
+        reversed = std::min(reversed, c.forwardSpeed());
+    }
+    EXPECT_LT(closest, 3.0f) << "it reached the wall";
+    EXPECT_LT(reversed, -1.0f) << "and backed out";
+    EXPECT_TRUE(reasons.empty()) << "without being put back";
+}
+
+TEST_F(CarTest, StuckAndFallenCarsAreReported) {
+    // Walls just ahead and just behind: backing out does not help.
+    wall(2.65f, 10);
+    wall(-2.65f, 10);
+    std::vector<StuckReason> reasons;
+    CarController& c = flatOut(reasons);
     run(6);
     EXPECT_EQ(reasons, std::vector<StuckReason>{StuckReason::Stuck});
 

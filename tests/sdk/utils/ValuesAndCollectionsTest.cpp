@@ -42,6 +42,7 @@ TEST(ValuesTest, SmallValueHelpers) {
     mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     Utils::SetVertexColor(lapline::Color{1, 0, 0, 0.5f}, mesh);
     EXPECT_EQ(mesh.colors, std::vector<lapline::Color>(3, lapline::Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(mesh.revision, 1u) << "marked changed, so a drawn mesh shows its new colours";
 }
 
 TEST(CollectionsTest, ClearNullInListKeepsTheOthersInOrder) {

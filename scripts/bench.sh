@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every benchmark program (bench/*_bench.cpp). Arguments go to each
+# program, for example --benchmark_filter=Race.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh
+status=0
+for bench in build/bench/*_bench; do
+    echo "== $bench"
+    "$bench" "$@" || status=1
+done
+exit $status
