@@ -74,7 +74,10 @@ int runWindow(const PlayOptions& options) {
     log::info("Drawing in a " + renderer.context().describe());
     world.addSystem<AudioSystem>();
     auto input = std::make_shared<SdlInput>(screen.window());
-    startLevel(world, levels, options.level, input, {});
+    if (options.level > 0)
+        startLevel(world, levels, options.level, input, {});
+    else
+        startScene(world, levels, 0, input, {});
     DriveReport report(world);
 
     using Clock = std::chrono::steady_clock;

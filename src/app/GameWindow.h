@@ -5,7 +5,7 @@
 namespace lapline::app {
 
 struct PlayOptions {
-    int level = 1;
+    int level = 0;  // 0: the start scene, as a player's launch
     bool fullscreen = false;
     PixelSize size{1280, 720};
 };

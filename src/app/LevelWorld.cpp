@@ -32,7 +32,8 @@ private:
 
 bool loadLevels(int level, LevelSet& levels, std::string* error) {
     try {
-        levels.emplace(level, loadLevelFile(levelFile(level)));
+        if (level > 0)
+            levels.emplace(level, loadLevelFile(levelFile(level)));
     } catch (const LevelError& e) {
         if (error)
             *error = e.what();
@@ -44,6 +45,11 @@ bool loadLevels(int level, LevelSet& levels, std::string* error) {
 }
 
 void startLevel(World& world, const LevelSet& levels, int level,
+                std::shared_ptr<InputSource> source, PixelSize screen) {
+    startScene(world, levels, level + 1, std::move(source), screen);
+}
+
+void startScene(World& world, const LevelSet& levels, int buildIndex,
                 std::shared_ptr<InputSource> source, PixelSize screen) {
     Input* input = Input::of(world);
     if (!input)
@@ -58,7 +64,8 @@ void startLevel(World& world, const LevelSet& levels, int level,
     scene_physics::ensurePhysics(world);
     registerScenes(world, levels, {});
     world.loadSceneNow(0);
-    world.loadSceneNow(level + 1);
+    if (buildIndex != 0)
+        world.loadSceneNow(buildIndex);
 }
 
 }  // namespace lapline::app

@@ -2,11 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/Arguments.h"
 #include "app/GameWindow.h"
+#include "app/ScriptedPlay.h"
 #include "app/SizeArgument.h"
 
 namespace lapline::app {
@@ -14,22 +17,41 @@ namespace lapline::app {
 namespace {
 
 struct PlayArgs {
-    int level = 1;
+    int level = 0;  // 0: the start scene
     bool fullscreen = false;
     std::string size = "1280x720";
+    bool headless = false;
+    std::string script;
+    std::uint64_t seed = 1;
 };
 
 }  // namespace
 
 void addPlayCommand(CLI::App& app, int& exitCode) {
     auto args = std::make_shared<PlayArgs>();
-    auto* play = app.add_subcommand("play", "Play in a window");
-    play->add_option("--level", args->level, "Level number (1, 2, ...)")
+    auto* play = app.add_subcommand("play", "Play in a window, or headless by a script");
+    play->add_option("--level", args->level, "Start at this level (1, 2, ...), not the menus")
         ->check(wholeNumber(1, 999));
     play->add_flag("--fullscreen", args->fullscreen, "Fill the screen");
     play->add_option("--size", args->size, "Window size WIDTHxHEIGHT (1280x720)")
         ->check(pixelSize());
+    auto* headless =
+        play->add_flag("--headless", args->headless, "No window: the script plays (--script)");
+    play->add_option("--script", args->script, "The scripted player's commands, one a line")
+        ->needs(headless)
+        ->check(notEmpty());
+    play->add_option("--seed", args->seed, "Seed of the random source (1)")
+        ->check(unsignedWholeNumber());
     play->callback([args, &exitCode] {
+        if (args->headless) {
+            if (args->script.empty()) {
+                std::fprintf(stderr, "lapline play: --headless needs --script FILE\n");
+                exitCode = 2;
+                return;
+            }
+            exitCode = runScriptedPlay(args->script, args->seed);
+            return;
+        }
         PlayOptions options;
         options.level = args->level;
         options.fullscreen = args->fullscreen;

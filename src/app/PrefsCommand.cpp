@@ -11,6 +11,7 @@
 #include "app/Arguments.h"
 #include "engine/core/Quote.h"
 #include "engine/prefs/SettingsStore.h"
+#include "frontend/StoredSettings.h"
 
 namespace lapline::app {
 
@@ -93,6 +94,17 @@ void addPrefsCommand(CLI::App& app, int& exitCode) {
         }
         exitCode = 0;
     });
+
+    prefs->add_subcommand("keys", "Every key the game uses: type, default, writer, meaning")
+        ->callback([&exitCode] {
+            constexpr const char* types[] = {"int", "float", "string"};
+            for (const auto& k : stored::table()) {
+                std::cout << k.name << '\t' << types[static_cast<int>(k.type)] << '\t'
+                          << (k.defaultValue.empty() ? "-" : k.defaultValue) << '\t' << k.writtenBy
+                          << '\t' << k.meaning << '\n';
+            }
+            exitCode = 0;
+        });
 
     auto* get = prefs->add_subcommand("get", "Print one value");
     get->add_option("KEY", args->key)->required();

@@ -23,7 +23,8 @@ namespace lapline::app {
 namespace {
 
 struct ShotArgs {
-    int level = 1;
+    int level = 0;
+    int scene = -1;  // a menu scene (0 start, 1 main menu) instead of a level
     float at = 8;
     std::string size = "1280x720";
     std::string out;
@@ -37,6 +38,8 @@ int fail(const std::string& message, int code = 1) {
 int runShot(const ShotArgs& args) {
     PixelSize size;
     parseSize(args.size, size);
+    if ((args.level > 0) == (args.scene >= 0))
+        return fail("give --level N or --scene 0|1", 2);
     LevelSet levels;
     std::string error;
     if (!loadLevels(args.level, levels, &error))
@@ -55,8 +58,11 @@ int runShot(const ShotArgs& args) {
     addUiLayer(renderer);
     // Nothing is drawn until the moment of the picture: the race runs at headless speed.
     renderer.setEnabled(false);
-    startLevel(world, levels, args.level,
-               std::make_shared<Autopilot>(world, prefs::getInt("ControlSettings", 0)), size);
+    if (args.level > 0)
+        startLevel(world, levels, args.level,
+                   std::make_shared<Autopilot>(world, prefs::getInt("ControlSettings", 0)), size);
+    else
+        startScene(world, levels, args.scene, nullptr, size);
     constexpr float kFrame = 1.0f / 60;
     while (world.time().timeSinceLevelLoad + kFrame < args.at && !world.quitRequested())
         world.runFrame(kFrame);
@@ -66,7 +72,10 @@ int runShot(const ShotArgs& args) {
     Communicator::DestroyInstance();
     if (!png::save(picture, args.out, &error))
         return fail(error);
-    std::printf("Wrote %s: level %d at %.1f s, %dx%d\n", args.out.c_str(), args.level,
+    const std::string what = args.level > 0 ? "level " + std::to_string(args.level)
+                                            : "scene " + std::to_string(args.scene) + " (" +
+                                                  world.activeSceneName() + ")";
+    std::printf("Wrote %s: %s at %.1f s, %dx%d\n", args.out.c_str(), what.c_str(),
                 world.time().timeSinceLevelLoad, size.width, size.height);
     return 0;
 }
@@ -76,11 +85,13 @@ int runShot(const ShotArgs& args) {
 void addShotCommand(CLI::App& app, int& exitCode) {
     auto args = std::make_shared<ShotArgs>();
     auto* shot = app.add_subcommand(
-        "shot", "Draw a race off-screen at a moment of game time and save it as a PNG");
-    shot->add_option("--level", args->level, "Level number (1, 2, ...)")
-        ->required()
-        ->check(wholeNumber(1, 999));
-    shot->add_option("--at", args->at, "Seconds of game time after the level loads (8)")
+        "shot", "Draw a race or a menu off-screen at a moment of game time and save it as a PNG");
+    auto* level = shot->add_option("--level", args->level, "Level number (1, 2, ...)")
+                      ->check(wholeNumber(1, 999));
+    shot->add_option("--scene", args->scene, "A menu scene instead: 0 start, 1 main menu")
+        ->check(wholeNumber(0, 1))
+        ->excludes(level);
+    shot->add_option("--at", args->at, "Seconds of game time after the scene loads (8)")
         ->check(seconds(3600));
     shot->add_option("--size", args->size, "Picture size WIDTHxHEIGHT (1280x720)")
         ->check(pixelSize());

@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -31,6 +30,7 @@
 #include "race/Vehicle.h"
 #include "scenes/CarIdentity.h"
 #include "scenes/CrossPromoScene.h"
+#include "scenes/FrontEndScenes.h"
 #include "scenes/GameAudio.h"
 #include "scenes/RaceHud.h"
 #include "scenes/RaceVisuals.h"
@@ -360,15 +360,7 @@ void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup
 
 void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup,
                     std::shared_ptr<const RaceCars> cars) {
-    world.scenes().add(0, "Start", [](World& w) {
-        make(w, "Start");
-        buildMusicObject(w);
-        // The managers that live for the whole process start here.
-        make(w, "AnalyticsManager")
-            .addComponent<TovarnSDKSlim::AnalyticsManager>()
-            .DontDestroyLoad = true;
-    });
-    world.scenes().add(1, "MainMenu", [](World& w) { make(w, "MainMenu"); });
+    registerFrontEndScenes(world, levels, cars);
     for (const auto& [number, data] : levels) {
         auto level = std::make_shared<const LevelData>(data);
         world.scenes().add(

@@ -37,7 +37,7 @@ RaceCars loadRaceCars();
 void buildLevelScene(World& world, const LevelData& level, const RaceSetup& setup,
                      const RaceCars& cars);
 
-// Scene 0 and 1 (placeholders until the front end exists) and level n at build index n + 1.
+// The start scene, the main menu and level n at build index n + 1.
 void registerScenes(World& world, const LevelSet& levels, const RaceSetup& setup,
                     std::shared_ptr<const RaceCars> cars);
 // The same with the shipped cars (loadRaceCars; throws CarDataError).

@@ -1,0 +1,57 @@
+#include "app/ScriptedPlay.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "scenes/LevelData.h"
+#include "scenes/PlayScript.h"
+#include "scenes/ScriptedPlayer.h"
+
+namespace lapline::app {
+
+namespace {
+constexpr std::uintmax_t kMaxScriptBytes = 1u << 20;
+}  // namespace
+
+int runScriptedPlay(const std::string& script, std::uint64_t seed) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(script, error);
+    std::ifstream in(script, std::ios::binary);
+    if (error || !in) {
+        std::fprintf(stderr, "lapline play: cannot read %s\n", script.c_str());
+        return 2;
+    }
+    if (size > kMaxScriptBytes) {
+        std::fprintf(stderr, "lapline play: %s is larger than 1 MiB\n", script.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<PlayCommand> commands;
+    try {
+        commands = parsePlayScript(text.str());
+    } catch (const PlayScriptError& e) {
+        std::fprintf(stderr, "lapline play: %s:%d: %s\n", script.c_str(), e.line(), e.what());
+        return 2;
+    }
+    LevelSet levels;
+    try {
+        levels = loadShippedLevels();
+    } catch (const LevelError& e) {
+        std::fprintf(stderr, "lapline play: %s\n", e.what());
+        return 1;
+    }
+    ScriptedRun run;
+    run.commands = &commands;
+    run.scriptName = script;
+    run.transcript = &std::cout;
+    run.errors = &std::cerr;
+    run.seed = seed;
+    return runScriptedGame(levels, run);
+}
+
+}  // namespace lapline::app

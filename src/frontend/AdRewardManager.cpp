@@ -1,0 +1,30 @@
+#include "frontend/AdRewardManager.h"
+
+#include "frontend/FreeCoins.h"
+
+namespace lapline {
+
+void AdRewardManager::onCreate() {
+    if (!RM)
+        RM = this;
+}
+
+void AdRewardManager::RewardMananger(bool Rewardstate) {
+    if (Rewardstate)
+        Rewared();
+    else
+        OnRewardedVideoSkip();
+    rewardType = RewardType::None;
+}
+
+void AdRewardManager::Rewared() {
+    if (rewardType == RewardType::FreeCoins && freeCoins)
+        freeCoins->FreeCoinReward();
+}
+
+void AdRewardManager::OnRewardedVideoSkip() {
+    if (rewardType == RewardType::FreeCoins && freeCoins)
+        freeCoins->ClosePlanel();
+}
+
+}  // namespace lapline

@@ -1,0 +1,7 @@
+#include "frontend/FrontendServices.h"
+
+namespace lapline {
+
+std::function<MenuAds*()> FrontendServices::adsInstance;
+
+}  // namespace lapline

@@ -1,0 +1,115 @@
+#include "scenes/MenuUi.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace lapline::menu_ui {
+
+namespace {
+// DejaVu Sans runs at a little over half an em a letter on average.
+constexpr float kLetterWidth = 0.55f;
+}  // namespace
+
+std::string wrapped(const std::string& text, float width, int fontSize) {
+    const auto perLine = static_cast<size_t>(std::max(1.0f, width / (kLetterWidth * fontSize)));
+    std::string out, line, word;
+    auto flushWord = [&] {
+        if (!line.empty() && line.size() + 1 + word.size() > perLine) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+    };
+    for (char c : text + " ") {
+        if (c == '\n') {
+            if (!word.empty())
+                flushWord();
+            out += line + "\n";
+            line.clear();
+        } else if (c == ' ') {
+            if (!word.empty())
+                flushWord();
+        } else {
+            word += c;
+        }
+    }
+    return out + line;
+}
+
+SceneObject& canvas(World& w, std::string name, int sortingOrder) {
+    SceneObject& o = w.createObject(std::move(name));
+    o.addComponent<Canvas>().sortingOrder = sortingOrder;
+    return o;
+}
+
+SceneObject& element(World& w, std::string name, Transform& parent, Place place) {
+    SceneObject& o = w.createObject(std::move(name));
+    o.transform().setParent(&parent, false);
+    auto& rt = o.addComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = place.anchor;
+    rt.anchoredPosition = place.offset;
+    rt.sizeDelta = place.size;
+    return o;
+}
+
+SceneObject& fill(World& w, std::string name, Transform& parent) {
+    SceneObject& o = w.createObject(std::move(name));
+    o.transform().setParent(&parent, false);
+    return o;
+}
+
+Image& backdrop(World& w, std::string name, Transform& parent, Color color) {
+    auto& img = fill(w, std::move(name), parent).addComponent<Image>();
+    img.color = color;
+    img.blocksPointer = true;
+    return img;
+}
+
+TextLabel& label(World& w, std::string name, Transform& parent, Place place, std::string text,
+                 int fontSize, Color color) {
+    auto& l = element(w, std::move(name), parent, place).addComponent<TextLabel>();
+    l.alignment = TextAlignment::MiddleCenter;
+    l.setText(wrapped(text, place.size.x, fontSize));
+    l.fontSize = fontSize;
+    l.setColor(color);
+    return l;
+}
+
+Image& image(World& w, std::string name, Transform& parent, Place place, Color color) {
+    auto& img = element(w, std::move(name), parent, place).addComponent<Image>();
+    img.color = color;
+    return img;
+}
+
+Transform& dialog(World& w, Transform& parent, Vec2 size, std::string title, std::string body,
+                  int bodyFontSize) {
+    backdrop(w, "Dim", parent, colors::dim);
+    SceneObject& window = element(w, "Window", parent, {{0.5f, 0.5f}, {0, 0}, size});
+    window.addComponent<Image>().color = colors::panel;
+    Transform& win = window.transform();
+    const float width = size.x - 100;
+    label(w, "Title", win, {{0.5f, 1}, {0, -45}, {width, 110}}, std::move(title), 72, colors::gold)
+        .weight = FontWeight::Bold;
+    label(w, "Body", win, {{0.5f, 0.5f}, {0, 60}, {width, size.y - 360}}, std::move(body),
+          bodyFontSize);
+    return win;
+}
+
+Button& button(World& w, std::string name, Transform& parent, Place place, std::string text,
+               Color color) {
+    SceneObject& o = element(w, std::move(name), parent, place);
+    o.addComponent<Image>().color = color;
+    auto& b = o.addComponent<Button>();
+    auto& l = fill(w, "Text", o.transform()).addComponent<TextLabel>();
+    l.alignment = TextAlignment::MiddleCenter;
+    l.weight = FontWeight::Bold;
+    l.setText(std::move(text));
+    l.fontSize = 40;
+    return b;
+}
+
+}  // namespace lapline::menu_ui

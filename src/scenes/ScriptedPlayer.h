@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "scenes/LevelData.h"
+#include "scenes/LevelScene.h"
+#include "scenes/PlayScript.h"
+
+namespace lapline {
+
+class Autopilot;
+class World;
+
+// The player's input in a scripted run: the script's taps, drags and keys, and in races the
+// autopilot at the wheel (unless turned off).
+class ScriptedPlayerInput final : public InputSource {
+public:
+    explicit ScriptedPlayerInput(World& world);
+    ~ScriptedPlayerInput() override;
+
+    ScriptedInput& hands() { return hands_; }
+    void setAutopilot(bool on) { autopilotOn_ = on; }
+    void fill(InputFrame& frame) override;
+
+private:
+    World& world_;
+    ScriptedInput hands_;
+    bool autopilotOn_ = true;
+    std::unique_ptr<Autopilot> autopilot_;
+    Ref<SceneObject> raceHolder_;  // the race the autopilot drives in
+};
+
+// What the screen shows, as the `show` command prints it: the scene, then every visible
+// label, button, slider and picture in drawing order, one a line.
+std::vector<std::string> describeScreen(World& world);
+
+// Runs a script against the game's real scenes from the start scene, headless, printing a
+// transcript: each command after "> ", and what `show` prints. Returns the exit code:
+// 0 when every command did what it says, 1 (with the reason on `errors`) at the first that
+// did not.
+struct ScriptedRun {
+    const std::vector<PlayCommand>* commands = nullptr;
+    std::string scriptName;  // for messages
+    std::ostream* transcript = nullptr;
+    std::ostream* errors = nullptr;
+    float frameTime = 1.0f / 60.0f;
+    std::uint64_t seed = 1;
+};
+int runScript(World& world, ScriptedPlayerInput& input, const ScriptedRun& run);
+
+// The whole game set up as `lapline play --headless` runs it, then the script.
+int runScriptedGame(const LevelSet& levels, const ScriptedRun& run);
+
+}  // namespace lapline
