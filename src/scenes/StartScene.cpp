@@ -6,6 +6,7 @@
 #include "frontend/BootStrapScript.h"
 #include "frontend/ConscentPopup.h"
 #include "frontend/Splash.h"
+#include "scenes/CrossPromoScene.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/GameAudio.h"
 #include "scenes/MenuUi.h"
@@ -81,6 +82,7 @@ void buildStartScene(World& w) {
     w.createObject("BootStrapScript").addComponent<BootStrapScript>();
     Splash& splash = splashScreen(w);
     SceneObject& gated = consentGated(w);
+    buildCrossPromoManager(w, gated);
     consentPopup(w, splash, gated);
 }
 

@@ -17,8 +17,8 @@
 #include "engine/render/Png.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/UiDrawing.h"
+#include "frontend/ConscentPopup.h"
 #include "race/Communicator.h"
 #include "race/GameManager.h"
 #include "scenes/CrossPromoScene.h"
@@ -31,8 +31,8 @@ namespace {
 using namespace lapline;
 using namespace std::chrono_literals;
 
-// The shipped content, served by the local stand-in of the maker's server: the first launch
-// after consent, from the start scene to an icon ad in the main menu.
+// The shipped game and content, the maker's server being its local stand-in: the first
+// launch from the consent popup to an icon ad in the main menu, drawn off-screen.
 TEST(CrossPromoScene, AFirstLaunchBringsTheMakersAppsIntoTheMenu) {
     prefs::deleteAll();
     std::filesystem::remove(QuillPromo::Quill_Ads::CacheFilePath());
@@ -40,27 +40,25 @@ TEST(CrossPromoScene, AFirstLaunchBringsTheMakersAppsIntoTheMenu) {
     device::setHeadless(true);
     device::setPlatform("Android");
     device::clearOpenedUrls();
+    Communicator::DestroyInstance();
+    constexpr int kWidth = 960, kHeight = 540;
+    std::string error;
+    auto context = OffscreenContext::create({kWidth, kHeight}, &error);
+    ASSERT_TRUE(context) << error;
 
     World world;
-    SceneObject* managerObject = nullptr;
-    world.scenes().add(0, "Start", [&](World& w) {
-        managerObject = &w.createObject("QuillManager");
-        managerObject->setActive(false);
-        buildCrossPromoManager(w, *managerObject);
-    });
-    TovarnSDKSlim::SetNativeAd* panel = nullptr;
-    world.scenes().add(1, "MainMenu", [&](World& w) {
-        SceneObject& canvas = w.createObject("Canvas");
-        canvas.addComponent<Canvas>();
-        panel = &addNativeAdPanel(w, canvas.transform());
-    });
+    auto& renderer = world.addSystem<RenderSystem>(std::move(context));
+    addUiLayer(renderer);
+    registerScenes(world, loadShippedLevels(), RaceSetup{});
     world.loadSceneNow(0);
-    for (int i = 0; i < 30; ++i)
+    const auto requestsBefore = net::WebRequests::startedInProcess();
+    for (int i = 0; i < 60; ++i)
         world.runFrame(1.0f / 60);
-    EXPECT_EQ(world.system<net::WebRequests>(), nullptr);  // nothing before consent
+    EXPECT_EQ(net::WebRequests::startedInProcess(), requestsBefore);  // nothing before consent
 
-    managerObject->setActive(true);
-    auto* ads = managerObject->getComponent<QuillPromo::Quill_Ads>();
+    world.findComponent<ConscentPopup>(true)->ConscentAccept();
+    auto* ads = world.findComponent<QuillPromo::Quill_Ads>(true);
+    ASSERT_TRUE(ads);
     const auto until = std::chrono::steady_clock::now() + 10s;
     auto runUntil = [&](const std::function<bool()>& done) {
         while (!done() && std::chrono::steady_clock::now() < until) {
@@ -75,7 +73,8 @@ TEST(CrossPromoScene, AFirstLaunchBringsTheMakersAppsIntoTheMenu) {
     EXPECT_EQ(prefs::getString("RateURL", ""),
               "https://play.google.com/store/apps/details?id=com.example.lapline&hl=en");
 
-    world.loadSceneNow(1);
+    ASSERT_TRUE(runUntil([&] { return world.activeSceneIndex() == 1; }));
+    auto* panel = world.findComponent<TovarnSDKSlim::SetNativeAd>(true);
     ASSERT_TRUE(panel);
     ASSERT_TRUE(runUntil([&] { return panel->adHolder->sceneObject().activeSelf(); }));
     EXPECT_EQ(panel->screenName, "Main Menu");
@@ -83,9 +82,17 @@ TEST(CrossPromoScene, AFirstLaunchBringsTheMakersAppsIntoTheMenu) {
     ASSERT_TRUE(panel->productIcon->sprite);
     EXPECT_EQ(panel->productIcon->sprite->texture->width, 256);
 
+    // At the menu's top left: the card 210 x 66 pixels, 20 in from the corner, its creative
+    // (white on blue) on its left.
+    world.runFrame(1.0f / 60);
+    const Texture picture = renderer.readFrame();
+    const Color icon = test::averageColor(picture, 20 + 8, kHeight - 20 - 58, 50, 50);
+    EXPECT_GT(icon.b, icon.r + 0.2f);
+
     panel->adHolder->sceneObject().getComponent<Button>()->click();
     ASSERT_TRUE(runUntil([&] { return !device::openedUrls().empty(); }));
     EXPECT_EQ(device::openedUrls().front(), "market://details?id=com.example.harbourdrift");
+    Communicator::DestroyInstance();
 }
 
 // In a race the panels sit in the end menu and the pause panel: nothing shows while the
