@@ -33,6 +33,7 @@ namespace lapline {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+bool g_ui = true;
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -81,7 +82,8 @@ struct RaceWorld {
             std::exit(1);
         }
         renderer = &world.addSystem<RenderSystem>(std::move(context));
-        addUiLayer(*renderer);
+        if (g_ui)
+            addUiLayer(*renderer);
         auto& input = world.addSystem<Input>();
         input.setSource(std::make_shared<Autopilot>(world, 0));
         scene_physics::ensurePhysics(world);
@@ -171,8 +173,13 @@ int main(int argc, char** argv) {
                       ("render_bench_data_" + std::to_string(::getpid()));
     folders::setPersistentData(data);
     std::printf("LP_NUM_THREADS=%s\n", std::getenv("LP_NUM_THREADS"));
-    if (argc > 1)
-        std::sscanf(argv[1], "%dx%d", &g_size.width, &g_size.height);
+    // render_bench [WIDTHxHEIGHT] [--no-ui]: another size, or the 3D pass alone.
+    for (int k = 1; k < argc; ++k) {
+        if (std::string(argv[k]) == "--no-ui")
+            g_ui = false;
+        else
+            std::sscanf(argv[k], "%dx%d", &g_size.width, &g_size.height);
+    }
     const LevelSet levels = loadShippedLevels();
     for (const auto& [number, level] : levels)
         raceFrames(levels, number);

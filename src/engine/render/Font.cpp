@@ -54,9 +54,8 @@ struct FontLibrary::FreeType {
 GlyphAtlas::GlyphAtlas(FontFace& face, int pixelSize)
     : face_(face),
       pixelSize_(pixelSize),
-      side_(pixelSize <= 40    ? 512
-            : pixelSize <= 100 ? 1024
-                               : 2048) {
+      // Room for a few labels' glyphs; a full atlas starts over.
+      side_(pixelSize <= 48 ? 512 : 1024) {
     FT_Face f = face_.get(pixelSize_);
     ascender_ = static_cast<float>(f->size->metrics.ascender) / 64.0f;
     descender_ = static_cast<float>(f->size->metrics.descender) / 64.0f;
