@@ -29,6 +29,7 @@
 #include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
 #include "scenes/CarIdentity.h"
+#include "scenes/CrossPromoScene.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/GameAudio.h"
 #include "scenes/RaceHud.h"
@@ -322,6 +323,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     pause.setActive(false);
 
     buildRaceHud(w);
+    addRaceNativeAds(w, endMenu, pause);
     addEngineSounds(candidates);
 
     SceneObject& camera = make(w, "Main Camera");

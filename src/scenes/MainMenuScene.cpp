@@ -22,6 +22,7 @@
 #include "frontend/RateUsOnReturn.h"
 #include "scenes/CarIdentity.h"
 #include "scenes/CarModel.h"
+#include "scenes/CrossPromoScene.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/MenuArt.h"
 #include "scenes/MenuUi.h"
@@ -379,6 +380,7 @@ void buildMainMenuScene(World& w, const LevelSet& levels, const RaceCars& cars,
     levelSelection(menu, levels, pictures, captions);
     instructions(menu, captions);
     coinsAndVideo(menu);
+    addNativeAdPanel(w, ui.transform(), {{0, 1}, {40, 40}, {420, 132}});
     w.createObject("AdRewardManager").addComponent<AdRewardManager>();
 }
 
