@@ -184,7 +184,8 @@ void layOutRaceCanvas(World& w, SceneObject& canvas) {
         styleButton(w, pause, kButton, "II", 56);
     }
     if (SceneObject* meter = child(canvas, "SpeedMeter")) {
-        place(*meter, {0.5f, 0}, {0, 24}, {240, 240});
+        // Above the pedals, clear of the player's car in the middle of the screen.
+        place(*meter, {1, 0}, {-30, 350}, {240, 240});
         auto& dial = meter->addComponent<Image>();
         dial.sprite = hud_sprites::speedDial();
         dial.color = {1, 1, 1, 0.9f};
