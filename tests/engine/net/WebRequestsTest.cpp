@@ -122,12 +122,14 @@ class Fetcher : public Component {
 public:
     std::string url;
     std::string got;
+    std::int64_t startedInFrame = -1;
     std::int64_t wokeInFrame = -1;
 
 protected:
     void onFirstFrame() override { startTask(fetch()); }
     Task fetch() {
         net::WebRequest request = net::WebRequests::of(world()).get(url);
+        startedInFrame = world().time().frameCount;
         co_await net::waitFor(request);
         got = request.succeeded() ? request.text() : request.error();
         wokeInFrame = world().time().frameCount;
@@ -147,8 +149,11 @@ TEST_F(WebRequestsTest, ATaskWakesInTheFrameItsRequestFinished) {
         std::this_thread::sleep_for(1ms);
     }
     EXPECT_EQ(fetcher.got, "A");
-    // The poll of frame n finished it; the task ran on in frame n too.
-    EXPECT_EQ(fetcher.wokeInFrame, lastFrameInFlight + 1);
+    // The poll of frame n finished it; the task ran on in frame n too. A loopback reply can
+    // come within the frame that sent the request, so it was never in flight between frames.
+    const std::int64_t finishedInFrame =
+        lastFrameInFlight < 0 ? fetcher.startedInFrame : lastFrameInFlight + 1;
+    EXPECT_EQ(fetcher.wokeInFrame, finishedInFrame);
 }
 
 TEST_F(WebRequestsTest, DestroyingTheOwnerCancelsTheRequest) {
