@@ -11,12 +11,6 @@ namespace lapline {
 
 namespace {
 
-SceneObject& child(World& w, std::string name, Transform& parent) {
-    SceneObject& o = w.createObject(std::move(name));
-    o.transform().setParent(&parent, false);
-    return o;
-}
-
 RectTransform& rect(SceneObject& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
                     Vec2 size) {
     auto& r = o.addComponent<RectTransform>();
@@ -32,7 +26,7 @@ RectTransform& rect(SceneObject& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, 
 
 TovarnSDKSlim::SetNativeAd& addNativeAdPanel(World& world, Transform& canvas,
                                              const NativeAdPlacement& placement) {
-    SceneObject& panel = child(world, "NativeAd", canvas);
+    SceneObject& panel = world.createObject("NativeAd", canvas);
     panel.setActive(false);  // the fields first, then the panel's enable
     // The panel's corner at the anchor, moved inward by the offset.
     const Vec2 inward{placement.anchor.x < 0.5f ? 1.0f : -1.0f,
@@ -40,25 +34,25 @@ TovarnSDKSlim::SetNativeAd& addNativeAdPanel(World& world, Transform& canvas,
     rect(panel, placement.anchor, placement.anchor, placement.anchor,
          {placement.offset.x * inward.x, placement.offset.y * inward.y}, placement.size);
 
-    SceneObject& card = child(world, "AdHolder", panel.transform());
+    SceneObject& card = world.createObject("AdHolder", panel.transform());
     rect(card, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto& background = card.addComponent<Image>();
     background.color = {0.08f, 0.1f, 0.16f, 0.85f};
     auto& tap = card.addComponent<Button>();
 
     const float side = placement.size.y - 24;
-    SceneObject& icon = child(world, "ProductIcon", card.transform());
+    SceneObject& icon = world.createObject("ProductIcon", card.transform());
     rect(icon, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 0}, {side, side});
     auto& iconImage = icon.addComponent<Image>();
 
-    SceneObject& name = child(world, "ProductName", card.transform());
+    SceneObject& name = world.createObject("ProductName", card.transform());
     rect(name, {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {side + 28, 14}, {-(side + 40), 48});
     auto& nameLabel = name.addComponent<TextLabel>();
     nameLabel.fontSize = 34;
     nameLabel.alignment = TextAlignment::MiddleLeft;
     nameLabel.weight = FontWeight::Bold;
 
-    SceneObject& hint = child(world, "AdLabel", card.transform());
+    SceneObject& hint = world.createObject("AdLabel", card.transform());
     rect(hint, {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {side + 28, -30}, {-(side + 40), 32});
     auto& hintLabel = hint.addComponent<TextLabel>();
     hintLabel.setText("Ad - Tap to play");

@@ -84,22 +84,18 @@ void garage3d(Menu& menu, const RaceCars& cars) {
     World& w = menu.w;
     MainMenuScript& m = menu.m;
     SceneObject& garage = w.createObject("Garage");
-    auto& floor = w.createObject("Floor").addComponent<MeshRenderer>();
-    floor.sceneObject().transform().setParent(&garage.transform(), false);
+    auto& floor = w.createObject("Floor", garage.transform()).addComponent<MeshRenderer>();
     floor.setMesh(menu_art::floor(40));
     floor.material().setColor({0.18f, 0.19f, 0.22f, 1});
 
     // All ten cars stand on one turntable; only the shown one is active.
-    SceneObject& turntable = w.createObject("cars");
-    turntable.transform().setParent(&garage.transform(), false);
-    auto& disc = w.createObject("Disc").addComponent<MeshRenderer>();
-    disc.sceneObject().transform().setParent(&turntable.transform(), false);
+    SceneObject& turntable = w.createObject("cars", garage.transform());
+    auto& disc = w.createObject("Disc", turntable.transform()).addComponent<MeshRenderer>();
     disc.setMesh(menu_art::disc(3.5f, kDiscHeight));
     disc.material().setColor({0.32f, 0.33f, 0.38f, 1});
     for (size_t k = 0; k < cars.garage.size(); ++k) {
         const CarData& data = cars.garage[k];
-        SceneObject& car = w.createObject("Car" + std::to_string(k));
-        car.transform().setParent(&turntable.transform(), false);
+        SceneObject& car = w.createObject("Car" + std::to_string(k), turntable.transform());
         // Wheels standing on the turntable, the car seen three-quarters from the front.
         const WheelLayout wheels = restingWheels(data.look);
         car.transform().setLocalPosition(
@@ -117,9 +113,8 @@ void garage3d(Menu& menu, const RaceCars& cars) {
     // The pivot starts aside, so the camera glides in to the first car.
     SceneObject& pivot = w.createObject("cameraPivotObject");
     pivot.transform().setPosition({6, 0, 0});
-    SceneObject& camera = w.createObject("Main Camera");
+    SceneObject& camera = w.createObject("Main Camera", pivot.transform());
     camera.setTag(kMainCameraTag);
-    camera.transform().setParent(&pivot.transform(), false);
     camera.transform().setLocalPosition({0, 2.6f, -7.5f});
     camera.transform().lookAt(pivot.transform().position() + Vec3{0, 0.5f, 0});
     camera.addComponent<Camera>().background = {0.10f, 0.12f, 0.18f, 1};

@@ -47,8 +47,7 @@ SceneObject& canvas(World& w, std::string name, int sortingOrder) {
 }
 
 SceneObject& element(World& w, std::string name, Transform& parent, Place place) {
-    SceneObject& o = w.createObject(std::move(name));
-    o.transform().setParent(&parent, false);
+    SceneObject& o = w.createObject(std::move(name), parent);
     auto& rt = o.addComponent<RectTransform>();
     rt.anchorMin = rt.anchorMax = rt.pivot = place.anchor;
     rt.anchoredPosition = place.offset;
@@ -57,9 +56,7 @@ SceneObject& element(World& w, std::string name, Transform& parent, Place place)
 }
 
 SceneObject& fill(World& w, std::string name, Transform& parent) {
-    SceneObject& o = w.createObject(std::move(name));
-    o.transform().setParent(&parent, false);
-    return o;
+    return w.createObject(std::move(name), parent);
 }
 
 Image& backdrop(World& w, std::string name, Transform& parent, Color color) {

@@ -57,12 +57,6 @@ SceneObject* child(SceneObject& parent, std::string_view name) {
     return t ? &t->sceneObject() : nullptr;
 }
 
-SceneObject& make(World& w, std::string name, SceneObject& parent) {
-    SceneObject& o = w.createObject(std::move(name));
-    o.transform().setParent(&parent.transform(), false);
-    return o;
-}
-
 constexpr Color kTextShadow{0, 0, 0, 0.6f};
 
 void style(TextLabel& label, int fontSize, TextAlignment alignment, Color color,
@@ -77,7 +71,7 @@ void style(TextLabel& label, int fontSize, TextAlignment alignment, Color color,
 TextLabel& caption(World& w, SceneObject& parent, std::string name, std::string text, int fontSize,
                    TextAlignment alignment = TextAlignment::MiddleCenter,
                    FontWeight weight = FontWeight::Bold) {
-    auto& label = make(w, std::move(name), parent).addComponent<TextLabel>();
+    auto& label = w.createObject(std::move(name), parent.transform()).addComponent<TextLabel>();
     label.setText(std::move(text));
     style(label, fontSize, alignment, kText, weight);
     return label;
@@ -105,7 +99,7 @@ SceneObject& modalPanel(World& w, SceneObject& canvas, Vec2 size) {
     auto& shade = canvas.addComponent<Image>();
     shade.color = kShade;
     shade.blocksPointer = true;
-    SceneObject& panel = make(w, "Panel", canvas);
+    SceneObject& panel = w.createObject("Panel", canvas.transform());
     panel.transform().setSiblingIndex(0);  // drawn below the labels and buttons
     place(panel, {0.5f, 0.5f}, {0, 0}, size);
     panel.addComponent<Image>().color = kPanel;
@@ -201,7 +195,7 @@ void layOutRaceCanvas(World& w, SceneObject& canvas) {
 void layOutControls(World& w, SceneObject& canvas) {
     OnScreenControls& controls = OnScreenControls::of(w);
     // The arrows sit together, so the control mode shows or hides them at once.
-    SceneObject& arrows = make(w, "Arrows", canvas);
+    SceneObject& arrows = w.createObject("Arrows", canvas.transform());
     stretch(arrows);
     auto hold = [&](const char* name, Transform& parent, Vec2 corner, Vec2 at, Vec2 size,
                     Color face, const char* text, bool OnScreenControls::*flag) {
@@ -222,7 +216,7 @@ void layOutControls(World& w, SceneObject& canvas) {
     hold("Accelerate", canvas.transform(), {1, 0}, {-40, 40}, {220, 280}, kAccelerate, "GAS",
          &OnScreenControls::accelerate);
 
-    SceneObject& wheelObject = make(w, "SteeringWheel", canvas);
+    SceneObject& wheelObject = w.createObject("SteeringWheel", canvas.transform());
     // Turned about its centre.
     place(wheelObject, {0, 0}, {250, 250}, {420, 420}).pivot = {0.5f, 0.5f};
     auto& face = wheelObject.addComponent<Image>();

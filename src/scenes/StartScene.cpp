@@ -29,8 +29,7 @@ constexpr char kConsentText[] =
 SceneObject& consentGated(World& w) {
     SceneObject& gated = w.createObject("quillManager");
     gated.setActive(false);
-    SceneObject& analytics = w.createObject("AnalyticsManager");
-    analytics.transform().setParent(&gated.transform(), false);
+    SceneObject& analytics = w.createObject("AnalyticsManager", gated.transform());
     // It moves itself to the persistent objects when it starts.
     analytics.addComponent<TovarnSDKSlim::AnalyticsManager>().DontDestroyLoad = true;
     return gated;
