@@ -48,10 +48,7 @@ SceneObject& canvas(World& w, std::string name, int sortingOrder) {
 
 SceneObject& element(World& w, std::string name, Transform& parent, Place place) {
     SceneObject& o = w.createObject(std::move(name), parent);
-    auto& rt = o.addComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = place.anchor;
-    rt.anchoredPosition = place.offset;
-    rt.sizeDelta = place.size;
+    placeAt(o, place.anchor, place.offset, place.size);
     return o;
 }
 

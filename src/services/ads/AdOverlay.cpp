@@ -38,11 +38,7 @@ SceneObject& canvasRoot(World& world, const char* name, int sortingOrder, Vec2 s
 // A child placed at `rect` (pixels from the bottom left of its parent, the whole screen).
 SceneObject& child(World& world, const char* name, SceneObject& parent, const Rect& rect) {
     SceneObject& o = world.createObject(name, parent.transform());
-    auto& r = o.addComponent<RectTransform>();
-    r.anchorMin = r.anchorMax = {0, 0};
-    r.pivot = {0, 0};
-    r.anchoredPosition = {rect.x, rect.y};
-    r.sizeDelta = {rect.width, rect.height};
+    placeAt(o, {0, 0}, {rect.x, rect.y}, {rect.width, rect.height});
     return o;
 }
 
