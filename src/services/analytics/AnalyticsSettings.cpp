@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/files/BoundedJson.h"
+#include "engine/files/ConfigFile.h"
 #include "engine/files/Folders.h"
 
 namespace lapline::services {
@@ -14,26 +14,6 @@ namespace lapline::services {
 namespace {
 
 using nlohmann::json;
-
-constexpr JsonLimits kConfigLimits{64 * 1024, 16, 4096, 4096};
-
-// The file's JSON object, or nothing. Errors report the position only: the text around it may
-// be a key.
-std::optional<json> readObject(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return std::nullopt;
-    JsonDocument doc = readBoundedJson(path, kConfigLimits);
-    if (!doc.value) {
-        log::warning("Analytics settings: " + path.string() + " " + doc.summary);
-        return std::nullopt;
-    }
-    if (!doc.value->is_object()) {
-        log::warning("Analytics settings: " + path.string() + " does not hold an object");
-        return std::nullopt;
-    }
-    return std::move(doc.value);
-}
 
 void readText(const json& section, const char* sectionName, const char* member, std::string& into) {
     const auto it = section.find(member);
@@ -82,16 +62,10 @@ AnalyticsSettings AnalyticsSettings::load() {
 
 AnalyticsSettings AnalyticsSettings::load(const std::filesystem::path& shipped,
                                           const std::optional<std::filesystem::path>& user) {
-    json data = json::object();
     std::error_code ec;
     if (!std::filesystem::exists(shipped, ec))
         log::warning("Analytics settings: no " + shipped.string() + "; services use defaults");
-    if (auto base = readObject(shipped))
-        data = std::move(*base);
-    if (user) {
-        if (auto over = readObject(*user))
-            data.merge_patch(*over);
-    }
+    const json data = config::read(shipped, user, "Analytics settings");
 
     AnalyticsSettings s;
     const json& manager = section(data, "AnalyticsManager");
