@@ -1,5 +1,5 @@
 #include <array>
-#include <fstream>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +7,7 @@
 #include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/files/ConfigFile.h"
 #include "engine/files/Folders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MainCamera.h"
@@ -45,9 +46,8 @@ constexpr char kInstructions[] =
 std::array<std::int32_t, MainMenuScript::kSlots> carPrices() {
     auto prices = MainMenuScript::kPrices;
     const auto file = folders::appData() / "config" / "car_prices.json";
-    std::ifstream in(file);
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
-    const auto* list = doc.is_object() && doc.contains("prices") ? &doc["prices"] : nullptr;
+    const auto doc = config::read(file, std::nullopt, "Car prices");
+    const auto* list = doc.contains("prices") ? &doc["prices"] : nullptr;
     if (!list || !list->is_array() || list->size() != prices.size()) {
         log::warning("config/car_prices.json does not list ten prices; using the usual prices");
         return prices;
