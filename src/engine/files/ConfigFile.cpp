@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/BoundedJson.h"
+#include "engine/files/RegularFile.h"
 
 namespace lapline::config {
 
@@ -38,6 +39,17 @@ nlohmann::json read(const std::filesystem::path& shipped,
             data.merge_patch(*over);
     }
     return data;
+}
+
+std::optional<std::string> readText(const std::filesystem::path& file, std::string_view what) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return std::nullopt;
+    std::string error;
+    auto text = readRegularFile(file, kConfigLimits.maxBytes, error);
+    if (!text)
+        log::warning(std::string(what) + ": " + file.string() + " is unreadable or too large");
+    return text;
 }
 
 }  // namespace lapline::config

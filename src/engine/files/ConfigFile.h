@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -14,5 +15,10 @@ namespace lapline::config {
 // warning that starts with `what` and quotes none of its text (settings may hold keys).
 nlohmann::json read(const std::filesystem::path& shipped,
                     const std::optional<std::filesystem::path>& user, std::string_view what);
+
+// The text of one settings file, for readers that lay it over their defaults themselves (JSON
+// records): nothing when the file is missing (quietly) or cannot be read as a regular file
+// within the settings' size bound (a warning "<what>: <file> is unreadable or too large").
+std::optional<std::string> readText(const std::filesystem::path& file, std::string_view what);
 
 }  // namespace lapline::config

@@ -34,5 +34,22 @@ TEST(ConfigFile, TheUserFileLiesOverTheShippedOneAndABadOneIsSkippedWithoutItsTe
     EXPECT_EQ(capture.lines().size(), 1u);
 }
 
+TEST(ConfigFile, TextIsQuietWhenMissingAndWarnsWhenNotARegularFileOrTooLarge) {
+    test::TempDir dir;
+    const auto file = dir.path() / "settings.json";
+    write(file, R"({"a": 1})");
+    EXPECT_EQ(config::readText(file, "Test"), R"({"a": 1})");
+
+    LogCapture capture;
+    EXPECT_FALSE(config::readText(dir.path() / "absent.json", "Test"));
+    EXPECT_TRUE(capture.lines().empty());
+
+    EXPECT_FALSE(config::readText(dir.path(), "Test"));  // a folder
+    write(file, std::string(65 * 1024, ' '));
+    EXPECT_FALSE(config::readText(file, "Test"));
+    ASSERT_EQ(capture.lines().size(), 2u);
+    EXPECT_EQ(capture.lines()[1].text, "Test: " + file.string() + " is unreadable or too large");
+}
+
 }  // namespace
 }  // namespace lapline
