@@ -113,10 +113,6 @@ const Ad* AdNetwork::fullScreenAd() const {
     return showing_ && showing_->presented ? showing_->ad.get() : nullptr;
 }
 
-float AdNetwork::fullScreenElapsed() const {
-    return fullScreenAd() ? showing_->elapsed : 0;
-}
-
 bool AdNetwork::closeOffered() const {
     if (!fullScreenAd())
         return false;

@@ -58,8 +58,6 @@ public:
     // --- what the screen shows ---
     // The full-screen ad that is up (opening delivered, not yet closed), or nullptr.
     const Ad* fullScreenAd() const;
-    // Seconds of real time it has been up.
-    float fullScreenElapsed() const;
     bool closeOffered() const;
     // The banner on the screen (loaded, not destroyed), or nullptr.
     const BannerView* visibleBanner() const;
