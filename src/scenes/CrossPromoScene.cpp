@@ -64,11 +64,7 @@ TovarnSDKSlim::SetNativeAd& addNativeAdPanel(World& world, Transform& canvas,
     ad.adHolder = &card.transform();
     ad.productIcon = &iconImage;
     ad.productName = &nameLabel;
-    const Ref<TovarnSDKSlim::SetNativeAd> target(ad);
-    tap.onClick.addListener([target] {
-        if (target)
-            target->OpenLink();
-    });
+    callOnClick(tap, ad, &TovarnSDKSlim::SetNativeAd::OpenLink);
     panel.setActive(true);
     return ad;
 }

@@ -48,15 +48,6 @@ Button& button(World& w, std::string name, Transform& parent) {
     return w.createObject(std::move(name), parent).addComponent<Button>();
 }
 
-template <class Operation>
-void bind(Button& b, GameManager& gm, Operation operation) {
-    const Ref<GameManager> target(gm);
-    b.onClick.addListener([target, operation] {
-        if (target)
-            ((*target).*operation)();
-    });
-}
-
 void addMesh(SceneObject& o, std::vector<Vec3> vertices, std::vector<std::uint32_t> triangles) {
     auto mesh = std::make_shared<Mesh>();
     mesh->vertices = vertices;
@@ -282,7 +273,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     gm.laps = &label(w, "LapsText", rc);
     gm.timeRunning = &label(w, "TimeText", rc);
     gm.pointsinGame = &label(w, "CoinsText", rc);
-    bind(button(w, "PauseButton", rc), gm, &GameManager::Pause);
+    callOnClick(button(w, "PauseButton", rc), gm, &GameManager::Pause);
     SceneObject& meter = w.createObject("SpeedMeter", rc);
     auto& speedMeter = meter.addComponent<SpeedMeter>();
     speedMeter._needle = &w.createObject("Needle", meter.transform());
@@ -304,7 +295,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     menu.cashText = &label(w, "CashValue", em);
     menu.mainmenu = &button(w, "MainMenuButton", em);
     menu.restart = &button(w, "RestartButton", em);
-    bind(button(w, "NextLevelButton", em), gm, &GameManager::NextLevelPressed);
+    callOnClick(button(w, "NextLevelButton", em), gm, &GameManager::NextLevelPressed);
     endMenu.setActive(false);
 
     // Pause panel: its own component binds its buttons when it is first shown.

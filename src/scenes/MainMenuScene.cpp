@@ -76,7 +76,7 @@ struct Menu {
 Button& menuButton(Menu& menu, const std::string& name, Transform& parent, Place place,
                    std::string text, Op op, Color color = colors::button) {
     Button& b = button(menu.w, name, parent, place, std::move(text), color);
-    bind<MainMenuScript>(b, menu.m, std::move(op));
+    callOnClick(b, menu.m, std::move(op));
     return b;
 }
 
@@ -236,11 +236,7 @@ void levelSelection(Menu& menu, const LevelSet& levels, const LevelPictures& pic
         selection.levelText = o.transform().find("Text")->sceneObject().getComponent<TextLabel>();
         selection.levelText->fontSize = 72;
         hidden(selection.levelText->sceneObject());
-        const Ref<LevelSelection> target(selection);
-        b.onClick.addListener([target] {
-            if (target)
-                target->LevelChange();
-        });
+        callOnClick(b, selection, &LevelSelection::LevelChange);
         x += spacing;
     }
     menuButton(
@@ -301,15 +297,11 @@ void coinsAndVideo(Menu& menu) {
     freeCoins.coins =
         &label(w, "coins", win, {{0.5f, 0.5f}, {0, -40}, {600, 80}}, "", 56, colors::gold);
     Button& watch = button(w, "PlayVideo", win, {{0.5f, 0}, {-230, 60}, {400, 110}}, "WATCH");
-    bind<FreeCoins>(watch, freeCoins, [](FreeCoins& f) { f.PlayVideo(); });
+    callOnClick(watch, freeCoins, [](FreeCoins& f) { f.PlayVideo(); });
     Button& close =
         button(w, "ClosePlanel", win, {{0.5f, 0}, {230, 60}, {400, 110}}, "CLOSE", colors::quiet);
-    bind<FreeCoins>(close, freeCoins, [](FreeCoins& f) { f.ClosePlanel(); });
-    const Ref<SceneObject> panelRef(panelObject);
-    video.onClick.addListener([panelRef] {
-        if (panelRef)
-            panelRef->setActive(true);
-    });
+    callOnClick(close, freeCoins, [](FreeCoins& f) { f.ClosePlanel(); });
+    callOnClick(video, panelObject, [](SceneObject& panel) { panel.setActive(true); });
     m.videoButton = &video;
 }
 
@@ -328,7 +320,7 @@ void rateUsPrompt(World& w) {
         Button& a = button(w, answers[k].first, b,
                            {{0.5f, 0}, {-340.0f + 340.0f * static_cast<float>(k), 60}, {300, 110}},
                            answers[k].second, k == 2 ? colors::button : colors::quiet);
-        bind<services::RateUsPopup>(a, popup, [k](services::RateUsPopup& x) {
+        callOnClick(a, popup, [k](services::RateUsPopup& x) {
             if (k == 0)
                 x.Never();
             else if (k == 1)

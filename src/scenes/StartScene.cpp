@@ -54,12 +54,12 @@ void consentPopup(World& w, Splash& splash, SceneObject& gated) {
     auto& popup = root.addComponent<ConscentPopup>();
     Button& privacy = button(w, "PrivacyPolicy", win, {{0.5f, 0}, {-300, 70}, {460, 110}},
                              "PRIVACY POLICY", colors::quiet);
-    bind<ConscentPopup>(privacy, popup, [](ConscentPopup& p) { p.PrivacyPolicy(); });
+    callOnClick(privacy, popup, [](ConscentPopup& p) { p.PrivacyPolicy(); });
 
     SceneObject& accept = element(w, "acceptButton", win, {{0.5f, 0}, {300, 70}, {460, 110}});
     Button& ok = button(w, "ConscentAccept", accept.transform(), {{0.5f, 0.5f}, {0, 0}, {460, 110}},
                         "ACCEPT");
-    bind<ConscentPopup>(ok, popup, [](ConscentPopup& p) { p.ConscentAccept(); });
+    callOnClick(ok, popup, [](ConscentPopup& p) { p.ConscentAccept(); });
     accept.setActive(false);  // shown 1 s after the popup
 
     popup.splash = &splash;
