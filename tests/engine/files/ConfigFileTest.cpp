@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/core/Log.h"
 #include "engine/files/ConfigFile.h"
 #include "support/TempDir.h"
@@ -9,27 +7,23 @@
 namespace lapline {
 namespace {
 
-void write(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path) << text;
-}
-
 TEST(ConfigFile, TheUserFileLiesOverTheShippedOneAndABadOneIsSkippedWithoutItsText) {
     test::TempDir dir;
     const auto shipped = dir.path() / "shipped.json";
     const auto user = dir.path() / "user.json";
-    write(shipped, R"({"a": 1, "b": {"c": 2, "d": 3}})");
-    write(user, R"({"b": {"c": 20}})");
+    test::writeFile(shipped, R"({"a": 1, "b": {"c": 2, "d": 3}})");
+    test::writeFile(user, R"({"b": {"c": 20}})");
     EXPECT_EQ(config::read(shipped, user, "Test").dump(), R"({"a":1,"b":{"c":20,"d":3}})");
 
     LogCapture capture;
-    write(user, R"({"b": "secret-key)");
+    test::writeFile(user, R"({"b": "secret-key)");
     EXPECT_EQ(config::read(shipped, user, "Test").dump(), R"({"a":1,"b":{"c":2,"d":3}})");
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_TRUE(capture.lines()[0].text.starts_with("Test: "));
     EXPECT_EQ(capture.lines()[0].text.find("secret"), std::string::npos);
 
     capture.clear();
-    write(shipped, "[1, 2]");
+    test::writeFile(shipped, "[1, 2]");
     EXPECT_EQ(config::read(shipped, dir.path() / "absent.json", "Test").dump(), "{}");
     EXPECT_EQ(capture.lines().size(), 1u);
 }
@@ -37,7 +31,7 @@ TEST(ConfigFile, TheUserFileLiesOverTheShippedOneAndABadOneIsSkippedWithoutItsTe
 TEST(ConfigFile, TextIsQuietWhenMissingAndWarnsWhenNotARegularFileOrTooLarge) {
     test::TempDir dir;
     const auto file = dir.path() / "settings.json";
-    write(file, R"({"a": 1})");
+    test::writeFile(file, R"({"a": 1})");
     EXPECT_EQ(config::readText(file, "Test"), R"({"a": 1})");
 
     LogCapture capture;
@@ -45,7 +39,7 @@ TEST(ConfigFile, TextIsQuietWhenMissingAndWarnsWhenNotARegularFileOrTooLarge) {
     EXPECT_TRUE(capture.lines().empty());
 
     EXPECT_FALSE(config::readText(dir.path(), "Test"));  // a folder
-    write(file, std::string(65 * 1024, ' '));
+    test::writeFile(file, std::string(65 * 1024, ' '));
     EXPECT_FALSE(config::readText(file, "Test"));
     ASSERT_EQ(capture.lines().size(), 2u);
     EXPECT_EQ(capture.lines()[1].text, "Test: " + file.string() + " is unreadable or too large");

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/core/Log.h"
 #include "engine/files/Folders.h"
 #include "engine/ui/Canvas.h"
@@ -352,18 +350,14 @@ TEST_F(AdNetworkTest, TheOverlaysSitWhereTheLayoutPutsThemOnTheTopCanvas) {
 
 // ---------------------------------------------------------------- settings
 
-void write(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
-
 TEST(AdsSettingsTest, TheUserFileOverridesTheShippedOneAndBadMembersKeepDefaults) {
     lapline::test::TempDir dir;
     const auto shipped = dir.path() / "content.json";
     const auto user = dir.path() / "user.json";
-    write(shipped, R"({"seed": 7, "interstitial": {"fillRate": 0.5, "loadLatency": [1, 2],
+    lapline::test::writeFile(shipped,
+                             R"({"seed": 7, "interstitial": {"fillRate": 0.5, "loadLatency": [1, 2],
                        "adUnits": ["a", "b"]}, "rewarded": {"duration": "long"}})");
-    write(user, R"({"interstitial": {"fillRate": 0, "loadLatency": [3, 1]}})");
+    lapline::test::writeFile(user, R"({"interstitial": {"fillRate": 0, "loadLatency": [3, 1]}})");
     LogCapture capture;
     const AdsSettings s = AdsSettings::load(shipped, user);
     EXPECT_EQ(s.seed, 7u);
