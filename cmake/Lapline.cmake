@@ -23,6 +23,7 @@ function(lapline_tests name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} lapline_test_support GTest::gtest GTest::gmock)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    # Parameterised cases keep their index in the test name: their values print as raw bytes.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "LAPLINE_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
 endfunction()

@@ -10,6 +10,7 @@
 #include "app/ManifestCommand.h"
 #include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
+#include "app/PromoCommand.h"
 #include "app/RaceCommand.h"
 #include "app/ShotCommand.h"
 #include "engine/core/Log.h"
@@ -44,6 +45,7 @@ void addCommands(CLI::App& app) {
     demo->callback([] { g_exitCode = runDemo(); });
     addManifestCommand(app, g_exitCode);
     addPrefsCommand(app, g_exitCode);
+    addPromoCommand(app, g_exitCode);
     addRaceCommand(app, g_exitCode);
     addShotCommand(app, g_exitCode);
     addPlayCommand(app, g_exitCode);

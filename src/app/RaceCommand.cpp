@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Arguments.h"
+#include "app/LevelWorld.h"
 #include "engine/prefs/SettingsStore.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/LevelData.h"
@@ -47,14 +48,11 @@ int runRace(const RaceArgs& args) {
     // The raced level must load. Every other shipped level is registered too, so the
     // next-level button has somewhere to go; those only warn when they do not load.
     LevelSet levels;
-    try {
-        levels.emplace(args.level, loadLevelFile(levelFile(args.level)));
-    } catch (const LevelError& e) {
-        std::fprintf(stderr, "lapline race: %s\n", e.what());
+    std::string error;
+    if (!loadLevels(args.level, levels, &error)) {
+        std::fprintf(stderr, "lapline race: %s\n", error.c_str());
         return 1;
     }
-    for (auto& [number, data] : loadShippedLevels())
-        levels.try_emplace(number, std::move(data));
     const LevelData& level = levels.at(args.level);
     std::shared_ptr<const RaceCars> models;
     try {

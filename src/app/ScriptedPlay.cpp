@@ -38,13 +38,8 @@ int runScriptedPlay(const std::string& script, std::uint64_t seed) {
         std::fprintf(stderr, "lapline play: %s:%d: %s\n", script.c_str(), e.line(), e.what());
         return 2;
     }
-    LevelSet levels;
-    try {
-        levels = loadShippedLevels();
-    } catch (const LevelError& e) {
-        std::fprintf(stderr, "lapline play: %s\n", e.what());
-        return 1;
-    }
+    // A shipped level that does not load is left out with a warning.
+    const LevelSet levels = loadShippedLevels();
     ScriptedRun run;
     run.commands = &commands;
     run.scriptName = script;

@@ -43,8 +43,11 @@ bool writeCacheFile(const std::filesystem::path& path, const Quill_Data& data, s
             *error = "cannot create a file beside " + path.string() + ": " + std::strerror(errno);
         return false;
     }
+    // No fsync: the rename alone keeps a crash of the game from leaving half a file, and a
+    // file cut short by a power loss reads as no cache, which the next downloads replace. A
+    // flush to the disk would stall the frame for milliseconds.
     std::string problem;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+    if (!writeAll(fd, bytes))
         problem = "cannot write " + temp + ": " + std::strerror(errno);
     if (::close(fd) != 0 && problem.empty())
         problem = "cannot write " + temp + ": " + std::strerror(errno);

@@ -29,6 +29,7 @@
 #include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
 #include "scenes/CarIdentity.h"
+#include "scenes/CrossPromoScene.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/GameAudio.h"
 #include "scenes/RaceHud.h"
@@ -39,28 +40,12 @@ namespace lapline {
 
 namespace {
 
-SceneObject& make(World& w, std::string name, Transform* parent = nullptr) {
-    SceneObject& o = w.createObject(std::move(name));
-    if (parent)
-        o.transform().setParent(parent, false);
-    return o;
-}
-
 TextLabel& label(World& w, std::string name, Transform& parent) {
-    return make(w, std::move(name), &parent).addComponent<TextLabel>();
+    return w.createObject(std::move(name), parent).addComponent<TextLabel>();
 }
 
 Button& button(World& w, std::string name, Transform& parent) {
-    return make(w, std::move(name), &parent).addComponent<Button>();
-}
-
-template <class Operation>
-void bind(Button& b, GameManager& gm, Operation operation) {
-    const Ref<GameManager> target(gm);
-    b.onClick.addListener([target, operation] {
-        if (target)
-            ((*target).*operation)();
-    });
+    return w.createObject(std::move(name), parent).addComponent<Button>();
 }
 
 void addMesh(SceneObject& o, std::vector<Vec3> vertices, std::vector<std::uint32_t> triangles) {
@@ -73,7 +58,7 @@ void addMesh(SceneObject& o, std::vector<Vec3> vertices, std::vector<std::uint32
 
 // A wall of the fence's height standing on its polyline, two triangles a segment.
 void addFence(World& w, const LevelData::Fence& fence, Transform& parent) {
-    SceneObject& o = make(w, fence.name, &parent);
+    SceneObject& o = w.createObject(fence.name, parent);
     o.setTag("Fence");
     std::vector<Vec3> vertices;
     std::vector<std::uint32_t> triangles;
@@ -93,7 +78,7 @@ void addFence(World& w, const LevelData::Fence& fence, Transform& parent) {
 
 SceneObject& addBox(World& w, const LevelData::Box& box, std::string name, std::string tag,
                     bool trigger, Transform& parent) {
-    SceneObject& o = make(w, box.name.empty() ? std::move(name) : box.name, &parent);
+    SceneObject& o = w.createObject(box.name.empty() ? std::move(name) : box.name, parent);
     o.setTag(std::move(tag));
     o.transform().setPositionAndRotation(box.center, Quat::euler(0, box.yaw, 0));
     auto& r = o.addComponent<Renderer>();
@@ -111,7 +96,7 @@ struct Course {
 
 SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transform& path,
                     const Course& course, const LevelData::Slot& slot, const CarData& model) {
-    SceneObject& car = make(w, name);
+    SceneObject& car = w.createObject(name);
     car.setTag(std::move(tag));
     car.transform().setPositionAndRotation(slot.position, Quat::euler(0, slot.yaw, 0));
     const CarLook& look = model.look;
@@ -125,7 +110,7 @@ SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transf
     controller.isAI = ai;
 
     // The pivot sits on the car, so its local yaw is the bearing of the target node.
-    SceneObject& pivot = make(w, "LookAtPivot", &car.transform());
+    SceneObject& pivot = w.createObject("LookAtPivot", car.transform());
     pivot.transform().setLocalPosition({0, 1, 0});
     auto& lookAt = pivot.addComponent<SmoothLookAt>();
     lookAt.target = &path.child(0);
@@ -152,7 +137,8 @@ public:
         for (const auto& slot : level.spawnGrid)
             offsets.insert(slot.lane);
         for (const float offset : offsets)
-            lanes_.push_back({&(offset == 0 ? path : make(w, level.waypoints, offset)), offset});
+            lanes_.push_back(
+                {&(offset == 0 ? path : offsetPath(w, level.waypoints, offset)), offset});
     }
 
     Transform& path(float offset) const { return *lanes_[index(offset)].path; }
@@ -164,15 +150,15 @@ public:
     }
 
 private:
-    static Transform& make(World& w, const std::vector<Vec3>& nodes, float offset) {
+    static Transform& offsetPath(World& w, const std::vector<Vec3>& nodes, float offset) {
         char name[32];
         std::snprintf(name, sizeof name, "Lane%+.1f", offset);
-        Transform& lane = lapline::make(w, name).transform();
+        Transform& lane = w.createObject(name).transform();
         const size_t n = nodes.size();
         for (size_t k = 0; k < n; ++k) {
             const Vec3 along = nodes[(k + 1) % n] - nodes[(k + n - 1) % n];
             const Vec3 right = Vec3{along.z, 0, -along.x}.normalized();
-            lapline::make(w, "Node" + std::to_string(k), &lane)
+            w.createObject("Node" + std::to_string(k), lane)
                 .transform()
                 .setPosition(nodes[k] + right * offset);
         }
@@ -230,9 +216,9 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     scene_physics::ensurePhysics(w);
     installRaceTie();
 
-    SceneObject& track = make(w, "Track");
+    SceneObject& track = w.createObject("Track");
     for (const auto& part : level.ground)
-        addMesh(make(w, part.name, &track.transform()), part.vertices, part.triangles);
+        addMesh(w.createObject(part.name, track.transform()), part.vertices, part.triangles);
     for (const auto& fence : level.fences)
         addFence(w, fence, track.transform());
     for (const auto& zone : level.deadZones)
@@ -240,10 +226,10 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     SceneObject& finishLine =
         addBox(w, level.finishLine, "FinishLine", "FinishLine", true, track.transform());
 
-    SceneObject& pathObject = make(w, "Path");
+    SceneObject& pathObject = w.createObject("Path");
     Transform& path = pathObject.transform();
     for (size_t k = 0; k < level.waypoints.size(); ++k) {
-        SceneObject& node = make(w, "Node" + std::to_string(k), &path);
+        SceneObject& node = w.createObject("Node" + std::to_string(k), path);
         node.transform().setPosition(level.waypoints[k]);
         node.addComponent<MeshRenderer>().setLocalBounds({{-1, -1, -1}, {1, 1, 1}});
     }
@@ -275,32 +261,32 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     }
     letOpponentsSeeTheField(candidates, opponents);
 
-    SceneObject& holder = make(w, "GameManager");
+    SceneObject& holder = w.createObject("GameManager");
     auto& gm = holder.addComponent<GameManager>();
     auto& standings = holder.addComponent<PositionManager>();
 
     // Race screen.
-    SceneObject& raceCanvas = make(w, "RaceCanvas");
+    SceneObject& raceCanvas = w.createObject("RaceCanvas");
     raceCanvas.addComponent<Canvas>();
     Transform& rc = raceCanvas.transform();
     gm.positionText = &label(w, "PositionText", rc);
     gm.laps = &label(w, "LapsText", rc);
     gm.timeRunning = &label(w, "TimeText", rc);
     gm.pointsinGame = &label(w, "CoinsText", rc);
-    bind(button(w, "PauseButton", rc), gm, &GameManager::Pause);
-    SceneObject& meter = make(w, "SpeedMeter", &rc);
+    callOnClick(button(w, "PauseButton", rc), gm, &GameManager::Pause);
+    SceneObject& meter = w.createObject("SpeedMeter", rc);
     auto& speedMeter = meter.addComponent<SpeedMeter>();
-    speedMeter._needle = &make(w, "Needle", &meter.transform());
+    speedMeter._needle = &w.createObject("Needle", meter.transform());
     speedMeter.needle = speedMeter._needle;
 
-    SceneObject& controls = make(w, "ControlsCanvas");
+    SceneObject& controls = w.createObject("ControlsCanvas");
     controls.addComponent<Canvas>().sortingOrder = 1;
     for (const char* name : {"SteerLeft", "SteerRight", "Accelerate", "Brake"})
         button(w, name, controls.transform());
     controls.setActive(false);
 
     // End menu.
-    SceneObject& endMenu = make(w, "EndMenu");
+    SceneObject& endMenu = w.createObject("EndMenu");
     endMenu.addComponent<Canvas>().sortingOrder = 2;
     auto& menu = endMenu.addComponent<RaceEndMenu>();
     Transform& em = endMenu.transform();
@@ -309,11 +295,11 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     menu.cashText = &label(w, "CashValue", em);
     menu.mainmenu = &button(w, "MainMenuButton", em);
     menu.restart = &button(w, "RestartButton", em);
-    bind(button(w, "NextLevelButton", em), gm, &GameManager::NextLevelPressed);
+    callOnClick(button(w, "NextLevelButton", em), gm, &GameManager::NextLevelPressed);
     endMenu.setActive(false);
 
     // Pause panel: its own component binds its buttons when it is first shown.
-    SceneObject& pause = make(w, "PausePanel");
+    SceneObject& pause = w.createObject("PausePanel");
     pause.addComponent<Canvas>().sortingOrder = 3;
     auto& panel = pause.addComponent<InitPausePanel>();
     panel.restat = &button(w, "RestartButton", pause.transform());
@@ -322,9 +308,10 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     pause.setActive(false);
 
     buildRaceHud(w);
+    addRaceNativeAds(w, endMenu, pause);
     addEngineSounds(candidates);
 
-    SceneObject& camera = make(w, "Main Camera");
+    SceneObject& camera = w.createObject("Main Camera");
     camera.setTag(kMainCameraTag);
     camera.addComponent<Camera>();
     camera.transform().setPositionAndRotation(playerSlot.position + Vec3{0, 6, 0},

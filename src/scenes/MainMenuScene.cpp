@@ -1,5 +1,5 @@
 #include <array>
-#include <fstream>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +7,7 @@
 #include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/files/ConfigFile.h"
 #include "engine/files/Folders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MainCamera.h"
@@ -22,6 +23,7 @@
 #include "frontend/RateUsOnReturn.h"
 #include "scenes/CarIdentity.h"
 #include "scenes/CarModel.h"
+#include "scenes/CrossPromoScene.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/MenuArt.h"
 #include "scenes/MenuUi.h"
@@ -44,9 +46,8 @@ constexpr char kInstructions[] =
 std::array<std::int32_t, MainMenuScript::kSlots> carPrices() {
     auto prices = MainMenuScript::kPrices;
     const auto file = folders::appData() / "config" / "car_prices.json";
-    std::ifstream in(file);
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
-    const auto* list = doc.is_object() && doc.contains("prices") ? &doc["prices"] : nullptr;
+    const auto doc = config::read(file, std::nullopt, "Car prices");
+    const auto* list = doc.contains("prices") ? &doc["prices"] : nullptr;
     if (!list || !list->is_array() || list->size() != prices.size()) {
         log::warning("config/car_prices.json does not list ten prices; using the usual prices");
         return prices;
@@ -75,7 +76,7 @@ struct Menu {
 Button& menuButton(Menu& menu, const std::string& name, Transform& parent, Place place,
                    std::string text, Op op, Color color = colors::button) {
     Button& b = button(menu.w, name, parent, place, std::move(text), color);
-    bind<MainMenuScript>(b, menu.m, std::move(op));
+    callOnClick(b, menu.m, std::move(op));
     return b;
 }
 
@@ -83,22 +84,18 @@ void garage3d(Menu& menu, const RaceCars& cars) {
     World& w = menu.w;
     MainMenuScript& m = menu.m;
     SceneObject& garage = w.createObject("Garage");
-    auto& floor = w.createObject("Floor").addComponent<MeshRenderer>();
-    floor.sceneObject().transform().setParent(&garage.transform(), false);
+    auto& floor = w.createObject("Floor", garage.transform()).addComponent<MeshRenderer>();
     floor.setMesh(menu_art::floor(40));
     floor.material().setColor({0.18f, 0.19f, 0.22f, 1});
 
     // All ten cars stand on one turntable; only the shown one is active.
-    SceneObject& turntable = w.createObject("cars");
-    turntable.transform().setParent(&garage.transform(), false);
-    auto& disc = w.createObject("Disc").addComponent<MeshRenderer>();
-    disc.sceneObject().transform().setParent(&turntable.transform(), false);
+    SceneObject& turntable = w.createObject("cars", garage.transform());
+    auto& disc = w.createObject("Disc", turntable.transform()).addComponent<MeshRenderer>();
     disc.setMesh(menu_art::disc(3.5f, kDiscHeight));
     disc.material().setColor({0.32f, 0.33f, 0.38f, 1});
     for (size_t k = 0; k < cars.garage.size(); ++k) {
         const CarData& data = cars.garage[k];
-        SceneObject& car = w.createObject("Car" + std::to_string(k));
-        car.transform().setParent(&turntable.transform(), false);
+        SceneObject& car = w.createObject("Car" + std::to_string(k), turntable.transform());
         // Wheels standing on the turntable, the car seen three-quarters from the front.
         const WheelLayout wheels = restingWheels(data.look);
         car.transform().setLocalPosition(
@@ -116,9 +113,8 @@ void garage3d(Menu& menu, const RaceCars& cars) {
     // The pivot starts aside, so the camera glides in to the first car.
     SceneObject& pivot = w.createObject("cameraPivotObject");
     pivot.transform().setPosition({6, 0, 0});
-    SceneObject& camera = w.createObject("Main Camera");
+    SceneObject& camera = w.createObject("Main Camera", pivot.transform());
     camera.setTag(kMainCameraTag);
-    camera.transform().setParent(&pivot.transform(), false);
     camera.transform().setLocalPosition({0, 2.6f, -7.5f});
     camera.transform().lookAt(pivot.transform().position() + Vec3{0, 0.5f, 0});
     camera.addComponent<Camera>().background = {0.10f, 0.12f, 0.18f, 1};
@@ -240,11 +236,7 @@ void levelSelection(Menu& menu, const LevelSet& levels, const LevelPictures& pic
         selection.levelText = o.transform().find("Text")->sceneObject().getComponent<TextLabel>();
         selection.levelText->fontSize = 72;
         hidden(selection.levelText->sceneObject());
-        const Ref<LevelSelection> target(selection);
-        b.onClick.addListener([target] {
-            if (target)
-                target->LevelChange();
-        });
+        callOnClick(b, selection, &LevelSelection::LevelChange);
         x += spacing;
     }
     menuButton(
@@ -305,15 +297,11 @@ void coinsAndVideo(Menu& menu) {
     freeCoins.coins =
         &label(w, "coins", win, {{0.5f, 0.5f}, {0, -40}, {600, 80}}, "", 56, colors::gold);
     Button& watch = button(w, "PlayVideo", win, {{0.5f, 0}, {-230, 60}, {400, 110}}, "WATCH");
-    bind<FreeCoins>(watch, freeCoins, [](FreeCoins& f) { f.PlayVideo(); });
+    callOnClick(watch, freeCoins, [](FreeCoins& f) { f.PlayVideo(); });
     Button& close =
         button(w, "ClosePlanel", win, {{0.5f, 0}, {230, 60}, {400, 110}}, "CLOSE", colors::quiet);
-    bind<FreeCoins>(close, freeCoins, [](FreeCoins& f) { f.ClosePlanel(); });
-    const Ref<SceneObject> panelRef(panelObject);
-    video.onClick.addListener([panelRef] {
-        if (panelRef)
-            panelRef->setActive(true);
-    });
+    callOnClick(close, freeCoins, [](FreeCoins& f) { f.ClosePlanel(); });
+    callOnClick(video, panelObject, [](SceneObject& panel) { panel.setActive(true); });
     m.videoButton = &video;
 }
 
@@ -332,7 +320,7 @@ void rateUsPrompt(World& w) {
         Button& a = button(w, answers[k].first, b,
                            {{0.5f, 0}, {-340.0f + 340.0f * static_cast<float>(k), 60}, {300, 110}},
                            answers[k].second, k == 2 ? colors::button : colors::quiet);
-        bind<services::RateUsPopup>(a, popup, [k](services::RateUsPopup& x) {
+        callOnClick(a, popup, [k](services::RateUsPopup& x) {
             if (k == 0)
                 x.Never();
             else if (k == 1)
@@ -379,6 +367,7 @@ void buildMainMenuScene(World& w, const LevelSet& levels, const RaceCars& cars,
     levelSelection(menu, levels, pictures, captions);
     instructions(menu, captions);
     coinsAndVideo(menu);
+    addNativeAdPanel(w, ui.transform(), {{0, 1}, {40, 40}, {420, 132}});
     w.createObject("AdRewardManager").addComponent<AdRewardManager>();
 }
 

@@ -47,19 +47,13 @@ SceneObject& canvas(World& w, std::string name, int sortingOrder) {
 }
 
 SceneObject& element(World& w, std::string name, Transform& parent, Place place) {
-    SceneObject& o = w.createObject(std::move(name));
-    o.transform().setParent(&parent, false);
-    auto& rt = o.addComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = place.anchor;
-    rt.anchoredPosition = place.offset;
-    rt.sizeDelta = place.size;
+    SceneObject& o = w.createObject(std::move(name), parent);
+    placeAt(o, place.anchor, place.offset, place.size);
     return o;
 }
 
 SceneObject& fill(World& w, std::string name, Transform& parent) {
-    SceneObject& o = w.createObject(std::move(name));
-    o.transform().setParent(&parent, false);
-    return o;
+    return w.createObject(std::move(name), parent);
 }
 
 Image& backdrop(World& w, std::string name, Transform& parent, Color color) {

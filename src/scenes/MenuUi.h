@@ -1,9 +1,7 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
@@ -57,16 +55,6 @@ Transform& dialog(World& w, Transform& parent, Vec2 size, std::string title, std
 // A coloured button with its text in a child label "Text".
 Button& button(World& w, std::string name, Transform& parent, Place place, std::string text,
                Color color = colors::button);
-
-// A click calls `operation` on `target` while it lives.
-template <class T>
-void bind(Button& b, T& target, std::function<void(T&)> operation) {
-    const Ref<T> ref(target);
-    b.onClick.addListener([ref, operation] {
-        if (ref)
-            operation(*ref);
-    });
-}
 
 }  // namespace menu_ui
 }  // namespace lapline

@@ -33,20 +33,8 @@ constexpr Color kBrake{0.65f, 0.13f, 0.12f, 0.75f};
 constexpr Color kText = Color::white();
 constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
 
-// Anchors and pivot at the same fraction of the parent: a corner, an edge's middle or the
-// centre; `at` is the pivot's offset from there.
-RectTransform& place(SceneObject& o, Vec2 corner, Vec2 at, Vec2 size) {
-    auto* rt = o.getComponent<RectTransform>();
-    if (!rt)
-        rt = &o.addComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = corner;
-    rt->anchoredPosition = at;
-    rt->sizeDelta = size;
-    return *rt;
-}
-
 void stretch(SceneObject& o) {
-    RectTransform& rt = place(o, {0, 0}, {0, 0}, {0, 0});
+    RectTransform& rt = placeAt(o, {0, 0}, {0, 0}, {0, 0});
     rt.anchorMax = {1, 1};
 }
 
@@ -55,12 +43,6 @@ SceneObject* child(SceneObject& parent, std::string_view name) {
     if (!t)
         log::warning("RaceHud: no " + std::string(name) + " under " + parent.name());
     return t ? &t->sceneObject() : nullptr;
-}
-
-SceneObject& make(World& w, std::string name, SceneObject& parent) {
-    SceneObject& o = w.createObject(std::move(name));
-    o.transform().setParent(&parent.transform(), false);
-    return o;
 }
 
 constexpr Color kTextShadow{0, 0, 0, 0.6f};
@@ -77,7 +59,7 @@ void style(TextLabel& label, int fontSize, TextAlignment alignment, Color color,
 TextLabel& caption(World& w, SceneObject& parent, std::string name, std::string text, int fontSize,
                    TextAlignment alignment = TextAlignment::MiddleCenter,
                    FontWeight weight = FontWeight::Bold) {
-    auto& label = make(w, std::move(name), parent).addComponent<TextLabel>();
+    auto& label = w.createObject(std::move(name), parent.transform()).addComponent<TextLabel>();
     label.setText(std::move(text));
     style(label, fontSize, alignment, kText, weight);
     return label;
@@ -105,9 +87,9 @@ SceneObject& modalPanel(World& w, SceneObject& canvas, Vec2 size) {
     auto& shade = canvas.addComponent<Image>();
     shade.color = kShade;
     shade.blocksPointer = true;
-    SceneObject& panel = make(w, "Panel", canvas);
+    SceneObject& panel = w.createObject("Panel", canvas.transform());
     panel.transform().setSiblingIndex(0);  // drawn below the labels and buttons
-    place(panel, {0.5f, 0.5f}, {0, 0}, size);
+    placeAt(panel, {0.5f, 0.5f}, {0, 0}, size);
     panel.addComponent<Image>().color = kPanel;
     return panel;
 }
@@ -175,22 +157,23 @@ void layOutRaceCanvas(World& w, SceneObject& canvas) {
     };
     for (const Label& l : labels) {
         if (SceneObject* o = child(canvas, l.name)) {
-            place(*o, l.corner, l.at, l.size);
+            placeAt(*o, l.corner, l.at, l.size);
             styleLabel(o, l.fontSize, l.alignment, l.color);
         }
     }
     if (SceneObject* pause = child(canvas, "PauseButton")) {
-        place(*pause, {1, 1}, {-32, -28}, {120, 120});
+        placeAt(*pause, {1, 1}, {-32, -28}, {120, 120});
         styleButton(w, pause, kButton, "II", 56);
     }
     if (SceneObject* meter = child(canvas, "SpeedMeter")) {
-        place(*meter, {0.5f, 0}, {0, 24}, {240, 240});
+        // Above the pedals, clear of the player's car in the middle of the screen.
+        placeAt(*meter, {1, 0}, {-30, 350}, {240, 240});
         auto& dial = meter->addComponent<Image>();
         dial.sprite = hud_sprites::speedDial();
         dial.color = {1, 1, 1, 0.9f};
         if (SceneObject* needle = child(*meter, "Needle")) {
             // A bar from the dial's centre; the meter turns it.
-            RectTransform& rt = place(*needle, {0.5f, 0.5f}, {0, 0}, {96, 10});
+            RectTransform& rt = placeAt(*needle, {0.5f, 0.5f}, {0, 0}, {96, 10});
             rt.pivot = {0, 0.5f};
             needle->addComponent<Image>().color = {1.0f, 0.35f, 0.1f, 1};
         }
@@ -200,7 +183,7 @@ void layOutRaceCanvas(World& w, SceneObject& canvas) {
 void layOutControls(World& w, SceneObject& canvas) {
     OnScreenControls& controls = OnScreenControls::of(w);
     // The arrows sit together, so the control mode shows or hides them at once.
-    SceneObject& arrows = make(w, "Arrows", canvas);
+    SceneObject& arrows = w.createObject("Arrows", canvas.transform());
     stretch(arrows);
     auto hold = [&](const char* name, Transform& parent, Vec2 corner, Vec2 at, Vec2 size,
                     Color face, const char* text, bool OnScreenControls::*flag) {
@@ -208,7 +191,7 @@ void layOutControls(World& w, SceneObject& canvas) {
         if (!o)
             return;
         o->transform().setParent(&parent, false);
-        place(*o, corner, at, size);
+        placeAt(*o, corner, at, size);
         styleButton(w, o, face, text, 52);
         bindHold(*o->getComponent<Button>(), flag, controls);
     };
@@ -221,9 +204,9 @@ void layOutControls(World& w, SceneObject& canvas) {
     hold("Accelerate", canvas.transform(), {1, 0}, {-40, 40}, {220, 280}, kAccelerate, "GAS",
          &OnScreenControls::accelerate);
 
-    SceneObject& wheelObject = make(w, "SteeringWheel", canvas);
+    SceneObject& wheelObject = w.createObject("SteeringWheel", canvas.transform());
     // Turned about its centre.
-    place(wheelObject, {0, 0}, {250, 250}, {420, 420}).pivot = {0.5f, 0.5f};
+    placeAt(wheelObject, {0, 0}, {250, 250}, {420, 420}).pivot = {0.5f, 0.5f};
     auto& face = wheelObject.addComponent<Image>();
     face.sprite = hud_sprites::steeringWheel();
     face.color = {0.9f, 0.9f, 0.95f, 0.85f};
@@ -237,17 +220,17 @@ void layOutControls(World& w, SceneObject& canvas) {
 
 void layOutEndMenu(World& w, SceneObject& menu) {
     modalPanel(w, menu, {1000, 680});
-    place(caption(w, menu, "Title", "RACE OVER", 72).sceneObject(), {0.5f, 0.5f}, {0, 250},
-          {800, 100});
+    placeAt(caption(w, menu, "Title", "RACE OVER", 72).sceneObject(), {0.5f, 0.5f}, {0, 250},
+            {800, 100});
     const char* rows[][2] = {
         {"Position", "PositionValue"}, {"Time", "TimeValue"}, {"Coins", "CashValue"}};
     for (int k = 0; k < 3; ++k) {
         const float y = 130.0f - 100.0f * k;
         TextLabel& name = caption(w, menu, std::string(rows[k][0]) + "Caption", rows[k][0], 48,
                                   TextAlignment::MiddleLeft, FontWeight::Regular);
-        place(name.sceneObject(), {0.5f, 0.5f}, {-180, y}, {360, 80});
+        placeAt(name.sceneObject(), {0.5f, 0.5f}, {-180, y}, {360, 80});
         if (SceneObject* value = child(menu, rows[k][1])) {
-            place(*value, {0.5f, 0.5f}, {200, y}, {360, 80});
+            placeAt(*value, {0.5f, 0.5f}, {200, y}, {360, 80});
             styleLabel(value, 56, TextAlignment::MiddleLeft, k == 2 ? kGold : kText);
         }
     }
@@ -256,7 +239,7 @@ void layOutEndMenu(World& w, SceneObject& menu) {
                                 {"NextLevelButton", "NEXT LEVEL"}};
     for (int k = 0; k < 3; ++k) {
         if (SceneObject* b = child(menu, buttons[k][0])) {
-            place(*b, {0.5f, 0.5f}, {-310.0f + 310.0f * k, -240}, {290, 110});
+            placeAt(*b, {0.5f, 0.5f}, {-310.0f + 310.0f * k, -240}, {290, 110});
             styleButton(w, b, kButton, buttons[k][1], 40);
         }
     }
@@ -264,13 +247,13 @@ void layOutEndMenu(World& w, SceneObject& menu) {
 
 void layOutPausePanel(World& w, SceneObject& pause) {
     modalPanel(w, pause, {700, 720});
-    place(caption(w, pause, "Title", "PAUSED", 80).sceneObject(), {0.5f, 0.5f}, {0, 250},
-          {600, 110});
+    placeAt(caption(w, pause, "Title", "PAUSED", 80).sceneObject(), {0.5f, 0.5f}, {0, 250},
+            {600, 110});
     const char* buttons[][2] = {
         {"ResumeButton", "RESUME"}, {"RestartButton", "RESTART"}, {"MainMenuButton", "MAIN MENU"}};
     for (int k = 0; k < 3; ++k) {
         if (SceneObject* b = child(pause, buttons[k][0])) {
-            place(*b, {0.5f, 0.5f}, {0, 90.0f - 150.0f * k}, {460, 120});
+            placeAt(*b, {0.5f, 0.5f}, {0, 90.0f - 150.0f * k}, {460, 120});
             styleButton(w, b, kButton, buttons[k][1], 48);
         }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Quote.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
@@ -21,19 +22,6 @@ namespace {
 
 constexpr int kDragFrames = 10;
 constexpr int kFinger = 0;
-
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '"' || c == '\\')
-            out += std::string("\\") + c;
-        else
-            out += c;
-    }
-    return out + "\"";
-}
 
 bool shown(const Component* c) {
     return c && c->isActiveAndEnabled();
@@ -62,7 +50,7 @@ void describe(const SceneObject& o, std::vector<std::string>& lines) {
     if (const auto* button = o.getComponent<Button>(); shown(button)) {
         std::string line = "  button " + o.name() + " ";
         if (const TextLabel* caption = captionOf(o))
-            line += quoted(caption->text());
+            line += quote(caption->text());
         else if (const Image* picture = pictureOf(o))
             line += "(" + picture->sprite->name + ")";
         else
@@ -79,7 +67,7 @@ void describe(const SceneObject& o, std::vector<std::string>& lines) {
         return;
     }
     if (const auto* label = o.getComponent<TextLabel>(); shown(label))
-        lines.push_back("  label " + o.name() + " " + quoted(label->text()));
+        lines.push_back("  label " + o.name() + " " + quote(label->text()));
     if (const auto* image = o.getComponent<Image>();
         shown(image) && image->sprite && !image->blocksPointer)
         lines.push_back("  image " + o.name() + " (" + image->sprite->name + ")");
@@ -290,8 +278,8 @@ private:
             return fail("expect " + name + ": it shows no label");
         if (label->text() == text)
             return true;
-        return fail("expect " + name + ": shows " + quoted(label->text()) + ", expected " +
-                    quoted(text));
+        return fail("expect " + name + ": shows " + quote(label->text()) + ", expected " +
+                    quote(text));
     }
 
     World& world_;

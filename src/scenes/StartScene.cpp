@@ -6,6 +6,7 @@
 #include "frontend/BootStrapScript.h"
 #include "frontend/ConscentPopup.h"
 #include "frontend/Splash.h"
+#include "scenes/AdsObject.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/GameAudio.h"
 #include "scenes/MenuUi.h"
@@ -28,8 +29,7 @@ constexpr char kConsentText[] =
 SceneObject& consentGated(World& w) {
     SceneObject& gated = w.createObject("quillManager");
     gated.setActive(false);
-    SceneObject& analytics = w.createObject("AnalyticsManager");
-    analytics.transform().setParent(&gated.transform(), false);
+    SceneObject& analytics = w.createObject("AnalyticsManager", gated.transform());
     // It moves itself to the persistent objects when it starts.
     analytics.addComponent<TovarnSDKSlim::AnalyticsManager>().DontDestroyLoad = true;
     return gated;
@@ -54,12 +54,12 @@ void consentPopup(World& w, Splash& splash, SceneObject& gated) {
     auto& popup = root.addComponent<ConscentPopup>();
     Button& privacy = button(w, "PrivacyPolicy", win, {{0.5f, 0}, {-300, 70}, {460, 110}},
                              "PRIVACY POLICY", colors::quiet);
-    bind<ConscentPopup>(privacy, popup, [](ConscentPopup& p) { p.PrivacyPolicy(); });
+    callOnClick(privacy, popup, [](ConscentPopup& p) { p.PrivacyPolicy(); });
 
     SceneObject& accept = element(w, "acceptButton", win, {{0.5f, 0}, {300, 70}, {460, 110}});
     Button& ok = button(w, "ConscentAccept", accept.transform(), {{0.5f, 0.5f}, {0, 0}, {460, 110}},
                         "ACCEPT");
-    bind<ConscentPopup>(ok, popup, [](ConscentPopup& p) { p.ConscentAccept(); });
+    callOnClick(ok, popup, [](ConscentPopup& p) { p.ConscentAccept(); });
     accept.setActive(false);  // shown 1 s after the popup
 
     popup.splash = &splash;
@@ -81,6 +81,7 @@ void buildStartScene(World& w) {
     w.createObject("BootStrapScript").addComponent<BootStrapScript>();
     Splash& splash = splashScreen(w);
     SceneObject& gated = consentGated(w);
+    addCrossPromotionAndAds(w, gated);
     consentPopup(w, splash, gated);
 }
 

@@ -30,6 +30,7 @@ exit 0
 SESSION
 timeout 90 xvfb-run -a -s "-screen 0 1280x720x24" bash "$dir/session.sh" || { cat "$dir/game.log"; exit 1; }
 prefs="$("$lapline" --data-dir "$dir/data" prefs list)"
-grep -q '^ConsentPopUp	int	1' <<<"$prefs" || { echo "no consent: $prefs"; cat "$dir/game.log"; exit 1; }
+# 1, or 2 once the ads have started and passed consent on to the ad networks.
+grep -q '^ConsentPopUp	int	[12]$' <<<"$prefs" || { echo "no consent: $prefs"; cat "$dir/game.log"; exit 1; }
 grep -q '^lastloadedLevel	int	1' <<<"$prefs" || { echo "no main menu: $prefs"; exit 1; }
 echo "accepted in the window; the main menu followed"

@@ -134,7 +134,8 @@ TEST_F(ScriptedGameTest, AcceptThenMenuThenBrowseTheGarage) {
     EXPECT_NE(t.find("scene 1 MainMenu"), std::string::npos);
     EXPECT_NE(t.find("image LockCarIcon9 (padlock)"), std::string::npos);
     EXPECT_NE(t.find("button carpurchaseButton9 \"BUY  22000\""), std::string::npos);
-    EXPECT_EQ(prefs::getInt("ConsentPopUp", 0), 1);
+    // 1, or 2 once the ads have started and passed it on to the ad networks.
+    EXPECT_GE(prefs::getInt("ConsentPopUp", 0), 1);
 }
 
 // The session of the README: consent, garage, a failed purchase, level 1 on autopilot, and

@@ -56,6 +56,7 @@ public:
             }
             response.set_content(found->second.body, found->second.contentType.c_str());
         });
+        server_.set_tcp_nodelay(true);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -26,5 +27,12 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A file holding that text, its folders made first.
+inline void writeFile(const std::filesystem::path& file, const std::string& text) {
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
 
 }  // namespace lapline::test

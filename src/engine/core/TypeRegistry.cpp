@@ -50,7 +50,6 @@ RuntimeType& RuntimeType::addOperation(std::string name, Operation call) {
 }
 
 RuntimeType& RuntimeType::enumMembers(std::initializer_list<std::string_view> names) {
-    isEnum_ = true;
     enumNames_.assign(names.begin(), names.end());
     return *this;
 }

@@ -58,7 +58,6 @@ public:
     const Getter* staticField(std::string_view name) const;
     const Operation* instanceOperation(std::string_view name) const;
 
-    bool isEnum() const { return isEnum_; }
     // Every member name, also names that share a value.
     const std::vector<std::string>& enumNames() const { return enumNames_; }
 
@@ -89,7 +88,6 @@ private:
     std::vector<std::pair<std::string, Getter>> fields_;
     std::vector<std::pair<std::string, Operation>> operations_;
     std::vector<std::string> enumNames_;
-    bool isEnum_ = false;
 };
 
 class TypeRegistry {

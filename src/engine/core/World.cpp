@@ -59,6 +59,12 @@ SceneObject& World::createObject(std::string name) {
     return registerObject(std::make_unique<SceneObject>(*this, std::move(name)));
 }
 
+SceneObject& World::createObject(std::string name, Transform& parent) {
+    SceneObject& object = createObject(std::move(name));
+    object.transform().setParent(&parent, false);
+    return object;
+}
+
 SceneObject& World::registerObject(std::unique_ptr<SceneObject> object) {
     SceneObject& ref = *object;
     ref.sequence_ = nextSequence_++;

@@ -52,6 +52,8 @@ public:
 
     // --- objects ---
     SceneObject& createObject(std::string name = "SceneObject");
+    // Under `parent`, at its local origin.
+    SceneObject& createObject(std::string name, Transform& parent);
     // A copy of the whole tree with its components' fields; references inside the tree
     // point at the copies. Components that cannot be copied are left out with an error.
     SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);

@@ -61,6 +61,7 @@ public:
 
     void setSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
     InputSource* source() const { return source_.get(); }
+    const std::shared_ptr<InputSource>& sharedSource() const { return source_; }
     void setPointerHandler(PointerHandler* handler) { pointerHandler_ = handler; }
     PointerHandler* pointerHandler() const { return pointerHandler_; }
 

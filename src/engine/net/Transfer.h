@@ -22,7 +22,6 @@ struct Transfer {
     std::size_t maxBytes = 0;
     std::string body;
     std::string statusLine;  // of the last response, as received
-    char errorBuffer[CURL_ERROR_SIZE] = {};
     bool tooLarge = false;
     bool done = false;
     bool cancelled = false;  // the owner let go: the system drops it at its next poll

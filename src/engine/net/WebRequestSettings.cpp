@@ -1,11 +1,9 @@
 #include "engine/net/WebRequestSettings.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/files/ConfigFile.h"
 #include "engine/files/Folders.h"
 #include "engine/json/JsonRecord.h"
 
@@ -13,21 +11,12 @@ namespace lapline::net {
 
 namespace {
 
-constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
-
 void readOver(const std::filesystem::path& path, WebRequestSettings& settings) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    const auto text = config::readText(path, "Web request settings");
+    if (!text)
         return;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileSize) {
-        log::warning("Web request settings: " + path.string() + " is unreadable or too large");
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::string problem;
-    if (!json_record::readOver(text, settings, &problem))
+    if (!json_record::readOver(*text, settings, &problem))
         log::warning("Web request settings: " + path.string() + ": " + problem);
 }
 

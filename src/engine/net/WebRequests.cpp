@@ -120,7 +120,6 @@ WebRequest WebRequests::get(std::string url, std::size_t maxBytes) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
 
     if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
@@ -129,14 +128,25 @@ WebRequest WebRequests::get(std::string url, std::size_t maxBytes) {
         return WebRequest(std::move(transfer));
     }
     active_.push_back(transfer);
+    // Starts connecting now rather than at the next poll: a loopback answer then comes a
+    // frame sooner.
+    int running = 0;
+    curl_multi_perform(multi_, &running);
     return WebRequest(std::move(transfer));
 }
 
 void WebRequests::poll() {
     if (active_.empty())
         return;
+    // One look at every socket and at curl's next timer: in most frames nothing is ready, and
+    // the transfers are not stepped one by one.
+    int ready = 0;
+    long due = -1;
+    curl_multi_wait(multi_, nullptr, 0, 0, &ready);
+    curl_multi_timeout(multi_, &due);
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    if (ready > 0 || due == 0)
+        curl_multi_perform(multi_, &running);
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
         if (message->msg != CURLMSG_DONE)

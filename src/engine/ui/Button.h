@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/PointerTarget.h"
 
 namespace lapline {
@@ -43,5 +45,16 @@ private:
     std::vector<Finger> fingers_;
     bool pressed_ = false;
 };
+
+// A click calls `operation` (a member function or a callable taking T&) on `target` while the
+// target lives; once it is destroyed the click does nothing.
+template <class T, class Operation>
+void callOnClick(Button& button, T& target, Operation operation) {
+    const Ref<T> ref(target);
+    button.onClick.addListener([ref, operation] {
+        if (ref)
+            std::invoke(operation, *ref);
+    });
+}
 
 }  // namespace lapline

@@ -5,6 +5,8 @@
 
 namespace lapline {
 
+class SceneObject;
+
 // Where a UI element sits inside its parent's rectangle, in the canvas's reference units.
 // Anchors at the same point keep the element's size; anchors apart stretch it with the
 // parent. Y grows upward: anchor (0, 0) is the parent's bottom left corner.
@@ -15,5 +17,9 @@ public:
     Vec2 anchoredPosition{0, 0};  // from the anchors' reference point to the pivot
     Vec2 sizeDelta{160, 60};      // the size beyond the anchors' span
 };
+
+// Anchors and pivot at one point of the parent (fractions: a corner, an edge's middle, the
+// centre), the pivot `offset` from there. The element's RectTransform, added if it has none.
+RectTransform& placeAt(SceneObject& element, Vec2 point, Vec2 offset, Vec2 size);
 
 }  // namespace lapline

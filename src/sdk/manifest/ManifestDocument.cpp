@@ -6,19 +6,15 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <string>
 
 #include "sdk/manifest/AndroidManifestError.h"
+#include "sdk/serialization/SafeFile.h"
+#include "sdk/serialization/SerializationErrors.h"
 
 namespace TovarnSDKSlim {
 
@@ -93,59 +89,6 @@ struct XPathContextFree {
 };
 struct XPathObjectFree {
     void operator()(xmlXPathObject* object) const { xmlXPathFreeObject(object); }
-};
-
-// Closes and removes a temporary file unless it was renamed into place.
-class TempFile {
-public:
-    explicit TempFile(const fs::path& target) {
-        const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        path_ = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-        fd_ = mkstemp(path_.data());
-        if (fd_ < 0)
-            fail("cannot create a temporary file beside " + target.string());
-    }
-    ~TempFile() {
-        if (fd_ >= 0)
-            close(fd_);
-        if (!renamed_)
-            unlink(path_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    void write(std::string_view data) {
-        while (!data.empty()) {
-            const ssize_t n = ::write(fd_, data.data(), data.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                fail("cannot write " + path_);
-            data.remove_prefix(static_cast<size_t>(n));
-        }
-    }
-    void replace(const fs::path& target) {
-        struct stat existing {};
-        if (stat(target.c_str(), &existing) == 0)
-            fchmod(fd_, existing.st_mode & 07777);
-        if (fsync(fd_) != 0)
-            fail("cannot write " + path_);
-        const int fd = fd_;
-        fd_ = -1;
-        if (close(fd) != 0)
-            fail("cannot write " + path_);
-        if (rename(path_.c_str(), target.c_str()) != 0)
-            fail("cannot replace " + target.string());
-        renamed_ = true;
-    }
-
-private:
-    [[noreturn]] static void fail(const std::string& what) {
-        throw AndroidManifestError(what + ": " + std::strerror(errno));
-    }
-    std::string path_;
-    int fd_ = -1;
-    bool renamed_ = false;
 };
 
 }  // namespace
@@ -342,9 +285,11 @@ std::string ManifestDocument::toXml() const {
 
 void ManifestDocument::save(const fs::path& file) const {
     const std::string data = toXml();
-    TempFile temp(file);
-    temp.write(data);
-    temp.replace(file);
+    try {
+        Serialization::SafeFile::replace(file, data);
+    } catch (const Serialization::IoError& e) {
+        throw AndroidManifestError(e.what());
+    }
 }
 
 }  // namespace TovarnSDKSlim

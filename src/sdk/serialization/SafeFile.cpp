@@ -1,6 +1,7 @@
 #include "sdk/serialization/SafeFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,6 +54,10 @@ void replace(const fs::path& path, std::string_view bytes) {
     FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (fd.get() < 0)
         fail("cannot create", temp, errno);
+    // The new file keeps the access rights of the one it replaces.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0)
+        ::fchmod(fd.get(), existing.st_mode & 07777);
     auto discard = [&](const std::string& what, int error) {
         fd.close();
         std::error_code ignored;

@@ -1,12 +1,10 @@
 #include "services/promo/PromoSettings.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
-#include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/files/ConfigFile.h"
 #include "engine/files/Folders.h"
 #include "engine/json/JsonRecord.h"
 #include "services/promo/MakerServer.h"
@@ -15,26 +13,17 @@ namespace lapline::services {
 
 namespace {
 
-constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
-
 bool isWebAddress(const std::string& url) {
     return url.starts_with("http://") || url.starts_with("https://");
 }
 
 void readOver(const std::filesystem::path& path, PromoSettings& settings) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    const auto text = config::readText(path, "Cross-promotion settings");
+    if (!text)
         return;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileSize) {
-        log::warning("Cross-promotion settings: " + path.string() + " is unreadable or too large");
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     PromoSettings read = settings;
     std::string problem;
-    if (!json_record::readOver(text, read, &problem)) {
+    if (!json_record::readOver(*text, read, &problem)) {
         log::warning("Cross-promotion settings: " + path.string() + ": " + problem);
         return;
     }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -10,6 +11,9 @@
 #include "engine/net/WebRequests.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
+
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 namespace {
 
@@ -72,6 +76,7 @@ TEST_F(WebRequestsTest, FailuresCarryTheirErrorText) {
         {server.url("/missing"), "HTTP/1.1 404 Not Found", 404},
         {server.url("/broken"), "HTTP/1.1 500 Internal Server Error", 500},
         {test::closedPortUrl("/x"), "Couldn't connect to server", 0},
+        {"http://no-such-host.invalid/x", "Couldn't resolve host name", 0},
         {stalled.url("/x"), "Timeout was reached", 0},
         {server.url("/big"), "Response body larger than 100 bytes", 200},
         {server.url("/big-chunked"), "Response body larger than 100 bytes", 200},
@@ -117,12 +122,14 @@ class Fetcher : public Component {
 public:
     std::string url;
     std::string got;
+    std::int64_t startedInFrame = -1;
     std::int64_t wokeInFrame = -1;
 
 protected:
     void onFirstFrame() override { startTask(fetch()); }
     Task fetch() {
         net::WebRequest request = net::WebRequests::of(world()).get(url);
+        startedInFrame = world().time().frameCount;
         co_await net::waitFor(request);
         got = request.succeeded() ? request.text() : request.error();
         wokeInFrame = world().time().frameCount;
@@ -142,8 +149,11 @@ TEST_F(WebRequestsTest, ATaskWakesInTheFrameItsRequestFinished) {
         std::this_thread::sleep_for(1ms);
     }
     EXPECT_EQ(fetcher.got, "A");
-    // The poll of frame n finished it; the task ran on in frame n too.
-    EXPECT_EQ(fetcher.wokeInFrame, lastFrameInFlight + 1);
+    // The poll of frame n finished it; the task ran on in frame n too. A loopback reply can
+    // come within the frame that sent the request, so it was never in flight between frames.
+    const std::int64_t finishedInFrame =
+        lastFrameInFlight < 0 ? fetcher.startedInFrame : lastFrameInFlight + 1;
+    EXPECT_EQ(fetcher.wokeInFrame, finishedInFrame);
 }
 
 TEST_F(WebRequestsTest, DestroyingTheOwnerCancelsTheRequest) {
@@ -182,6 +192,58 @@ TEST(WebRequestSettings, FilesOverrideMemberByMember) {
     EXPECT_EQ(s.maxRedirects, 3);
     s = net::WebRequestSettings::load(shipped, broken);
     EXPECT_EQ(s.maxRedirects, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// An https server on 127.0.0.1 with a certificate it signed itself: no authority vouches for
+// it, so a verifying client must refuse it.
+class SelfSignedServer {
+public:
+    SelfSignedServer() {
+        key_ = EVP_RSA_gen(2048);
+        cert_ = X509_new();
+        ASN1_INTEGER_set(X509_get_serialNumber(cert_), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert_), 0);
+        X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
+        X509_set_pubkey(cert_, key_);
+        X509_NAME* name = X509_get_subject_name(cert_);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(cert_, name);
+        X509_sign(cert_, key_, EVP_sha256());
+        server_ = std::make_unique<httplib::SSLServer>(cert_, key_);
+        server_->Get("/x", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content("secret", "text/plain");
+        });
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+    }
+    ~SelfSignedServer() {
+        server_->stop();
+        thread_.join();
+        X509_free(cert_);
+        EVP_PKEY_free(key_);
+    }
+    std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/x"; }
+
+private:
+    EVP_PKEY* key_ = nullptr;
+    X509* cert_ = nullptr;
+    std::unique_ptr<httplib::SSLServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+TEST_F(WebRequestsTest, AnUnverifiedCertificateIsRefused) {
+    SelfSignedServer tls;
+    net::WebRequest request = web.get(tls.url());
+    runUntilDone(request);
+    EXPECT_FALSE(request.succeeded());
+    EXPECT_EQ(request.error(), "SSL peer certificate or SSH remote key was not OK");
+    EXPECT_EQ(request.text(), "");
 }
 
 }  // namespace

@@ -34,6 +34,17 @@ TEST(Button, CopiesDoNotCallTheOriginalsListeners) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST(Button, ACallOnClickReachesItsTargetOnlyWhileTheTargetLives) {
+    World world;
+    auto& button = world.createObject("b").addComponent<Button>();
+    SceneObject& target = world.createObject("target");
+    callOnClick(button, target, [](SceneObject& o) { o.setTag("clicked"); });
+    button.click();
+    EXPECT_EQ(target.tag(), "clicked");
+    world.destroyImmediate(target);
+    button.click();  // nothing to call, and no crash
+}
+
 TEST(Slider, ClampsAndNotifiesRealChanges) {
     World world;
     auto& slider = world.createObject().addComponent<Slider>();

@@ -271,6 +271,14 @@ TEST_F(XmlFiles, FailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(filesIn(persistent()), std::vector<std::string>{"car.xml"});
 }
 
+TEST_F(XmlFiles, ASaveKeepsTheAccessRightsOfTheFileItReplaces) {
+    XMLSerialize_AndSaveToPersistentDataPath(sampleCar(), "", "car.xml");
+    const fs::path file = persistent() / "car.xml";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    XMLSerialize_AndSaveToPersistentDataPath(sampleCar(), "", "car.xml");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(XmlFiles, BadFilesRaiseToTheCaller) {
     std::ofstream(persistent() / "broken.xml") << "<CarSave><price>1</pri";
     EXPECT_THROW(XMLDeserialize_AndLoadFromPersistentDataPath<CarSave>("broken.xml", ""),

@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 using lapline::LogLevel;
 using TovarnSDKSlim::Utils;
 
-void write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 std::string read(const fs::path& file) {
     std::ifstream in(file);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -42,9 +37,9 @@ protected:
 
 TEST_F(FilesTest, CopyFolderCountsTheFoldersItMakesAndTheFilesItCopies) {
     const fs::path source = temp.path() / "source";
-    write(source / "a.txt", "a");
-    write(source / "b.txt", "b");
-    write(source / "sub" / "c.txt", "c");
+    lapline::test::writeFile(source / "a.txt", "a");
+    lapline::test::writeFile(source / "b.txt", "b");
+    lapline::test::writeFile(source / "sub" / "c.txt", "c");
     const int files = Utils::CopiedFiles, folders = Utils::CopiedFolders;
 
     const std::string dest = (temp.path() / "dest").string();
@@ -57,7 +52,7 @@ TEST_F(FilesTest, CopyFolderCountsTheFoldersItMakesAndTheFilesItCopies) {
 
     // Onto the copies: refused without overwriting; with it the counters keep growing.
     EXPECT_THROW(Utils::CopyFolder(source.string(), dest), fs::filesystem_error);
-    write(source / "a.txt", "changed");
+    lapline::test::writeFile(source / "a.txt", "changed");
     Utils::CopyFolder(source.string(), dest, false, true);
     EXPECT_EQ(Utils::CopiedFolders - folders, 2);
     EXPECT_EQ(Utils::CopiedFiles - files, 6);
@@ -65,7 +60,7 @@ TEST_F(FilesTest, CopyFolderCountsTheFoldersItMakesAndTheFilesItCopies) {
 }
 
 TEST_F(FilesTest, CopyFileMakesTheFoldersItNeedsAndSkipsAMissingSource) {
-    write(temp.path() / "one.txt", "1");
+    lapline::test::writeFile(temp.path() / "one.txt", "1");
     const fs::path dest = temp.path() / "deep" / "er" / "one.txt";
     Utils::CopyFile((temp.path() / "one.txt").string(), dest.string());
     EXPECT_EQ(read(dest), "1");
@@ -79,8 +74,8 @@ TEST_F(FilesTest, CopyFileMakesTheFoldersItNeedsAndSkipsAMissingSource) {
 }
 
 TEST_F(FilesTest, RemoveDeletesAFileOrAWholeFolderBelowTheDataFolder) {
-    write(appData / "save.txt", "x");
-    write(appData / "cache" / "deep" / "y.txt", "y");
+    lapline::test::writeFile(appData / "save.txt", "x");
+    lapline::test::writeFile(appData / "cache" / "deep" / "y.txt", "y");
     EXPECT_TRUE(Utils::RemoveFileOrDirectoryRelativePath("/save.txt"));
     EXPECT_TRUE(log.contains(LogLevel::Error, "Deleted " + appData.string() + "/save.txt"));
     EXPECT_TRUE(Utils::RemoveFileOrDirectoryRelativePath("/cache"));
@@ -92,7 +87,7 @@ TEST_F(FilesTest, RemoveDeletesAFileOrAWholeFolderBelowTheDataFolder) {
 }
 
 TEST_F(FilesTest, RemoveRefusesPathsThatLeaveTheDataFolder) {
-    write(temp.path() / "outside" / "victim.txt", "keep");
+    lapline::test::writeFile(temp.path() / "outside" / "victim.txt", "keep");
     fs::create_directory_symlink(temp.path() / "outside", appData / "link");
     for (const char* path : {"/../outside/victim.txt", "/../outside", "/link/victim.txt",
                              "/sub/../../outside", "/../content-sibling"}) {

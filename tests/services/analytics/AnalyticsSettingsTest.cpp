@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -18,11 +17,6 @@ bool anyLineHas(const LogCapture& capture, std::string_view text) {
     return false;
 }
 
-void write(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
-
 class AnalyticsSettingsTest : public ::testing::Test {
 protected:
     test::TempDir dir;
@@ -31,12 +25,12 @@ protected:
 };
 
 TEST_F(AnalyticsSettingsTest, TheUserFileOverridesTheShippedOneMemberByMember) {
-    write(shipped, R"({
+    lapline::test::writeFile(shipped, R"({
         "AnalyticsManager": {"ApsFlyerDevKey": "shipped-key", "GooglePlayId": "com.shipped"},
         "Firebase": {"dependencyStatus": "Available"},
         "Facebook": {"appIds": ["1", "2", "3"]}
     })");
-    write(user, R"({"AnalyticsManager": {"ApsFlyerDevKey": "user-key"},
+    lapline::test::writeFile(user, R"({"AnalyticsManager": {"ApsFlyerDevKey": "user-key"},
                     "Firebase": {"dependencyStatus": "UnavailableMissing"}})");
 
     const auto s = AnalyticsSettings::load(shipped, user);
@@ -50,10 +44,10 @@ TEST_F(AnalyticsSettingsTest, TheUserFileOverridesTheShippedOneMemberByMember) {
 
 TEST_F(AnalyticsSettingsTest, BadFilesAndMembersKeepDefaultsAndNeverLogAValue) {
     LogCapture capture;
-    write(shipped, R"({"AnalyticsManager": {"ApsFlyerDevKey": "secret-dev-key",
+    lapline::test::writeFile(shipped, R"({"AnalyticsManager": {"ApsFlyerDevKey": "secret-dev-key",
                                             "AppStoreId": 12},
                        "Facebook": {"appIds": "secret-app-id"}})");
-    write(user, R"({"AnalyticsManager": {"ApsFlyerDevKey": "secret-user-key" )");
+    lapline::test::writeFile(user, R"({"AnalyticsManager": {"ApsFlyerDevKey": "secret-user-key" )");
 
     const auto s = AnalyticsSettings::load(shipped, user);
     EXPECT_EQ(s.ApsFlyerDevKey, "secret-dev-key");
@@ -93,8 +87,9 @@ TEST(AnalyticsSettingsHostile, NumbersThatDoNotFitAndDeepFilesGiveWarningsAndDef
     test::TempDir dir;
     const auto shipped = dir.path() / "analytics.json";
     const auto user = dir.path() / "user.json";
-    write(shipped, R"({"Application": {"version": "2.0"}, "Firebase": {"n": 1e400}})");
-    write(user, std::string(200, '[') + std::string(200, ']'));
+    lapline::test::writeFile(shipped,
+                             R"({"Application": {"version": "2.0"}, "Firebase": {"n": 1e400}})");
+    lapline::test::writeFile(user, std::string(200, '[') + std::string(200, ']'));
     LogCapture capture;
     const auto s = AnalyticsSettings::load(shipped, user);
     EXPECT_EQ(s.applicationVersion, "1.0");
