@@ -1,5 +1,7 @@
 #include "app/GameWindow.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,9 +50,19 @@ private:
     float farthest_ = 0;
 };
 
+// The shader compiler and the scene's loading free much of what they take; with fixed
+// thresholds glibc hands large and freed blocks back instead of keeping them for later,
+// so the game's resident memory is what it holds.
+void returnFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_TOP_PAD, 0);
+}
+
 }  // namespace
 
 int runWindow(const PlayOptions& options) {
+    returnFreedMemory();
     LevelSet levels;
     std::string error;
     if (!loadLevels(options.level, levels, &error)) {
