@@ -196,6 +196,15 @@ private:
     double gameTime_ = 0, realTime_ = 0, levelLoadedAt_ = 0, physicsDebt_ = 0;
     Random random_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    // Systems found by type, keyed by a per-type address: hooks ask for theirs every frame,
+    // and a dynamic_cast over every system each time showed in the race's step.
+    struct SystemLookup {
+        const void* type;
+        void* system;
+    };
+    template <class S>
+    static constexpr char systemType = 0;
+    mutable std::vector<SystemLookup> systemLookups_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
@@ -231,16 +240,22 @@ S& World::addSystem(Args&&... args) {
     auto system = std::make_unique<S>(std::forward<Args>(args)...);
     S& ref = *system;
     systems_.push_back(std::move(system));
+    systemLookups_.clear();  // a type not found before may be this one
     return ref;
 }
 
 template <class S>
 S* World::system() const {
+    for (const SystemLookup& lookup : systemLookups_)
+        if (lookup.type == &systemType<S>)
+            return static_cast<S*>(lookup.system);
+    S* found = nullptr;
     for (const auto& s : systems_) {
-        if (auto* found = dynamic_cast<S*>(s.get()))
-            return found;
+        if ((found = dynamic_cast<S*>(s.get())))
+            break;
     }
-    return nullptr;
+    systemLookups_.push_back({&systemType<S>, found});
+    return found;
 }
 
 template <class Fn>
