@@ -173,13 +173,13 @@ void carSelection(Menu& menu, const std::array<std::int32_t, MainMenuScript::kSl
         menu, "Instructionscrn", s, {{0, 0}, {40, 40}, {420, 100}}, "HOW TO PLAY",
         [](MainMenuScript& x) { x.Instructionscrn(); }, colors::quiet);
     menuButton(
-        menu, "PrivacyPolicy", s, {{1, 0}, {-680, 40}, {300, 90}}, "PRIVACY",
+        menu, "PrivacyPolicy", s, {{1, 0}, {-760, 40}, {340, 90}}, "PRIVACY",
         [](MainMenuScript& x) { x.PrivacyPolicy(); }, colors::quiet);
     menuButton(
-        menu, "MoreGames", s, {{1, 0}, {-360, 40}, {300, 90}}, "MORE GAMES",
+        menu, "MoreGames", s, {{1, 0}, {-400, 40}, {340, 90}}, "MORE GAMES",
         [](MainMenuScript& x) { x.MoreGames(); }, colors::quiet);
     menuButton(
-        menu, "RateApp", s, {{1, 0}, {-40, 40}, {300, 90}}, "LIKE US",
+        menu, "RateApp", s, {{1, 0}, {-40, 40}, {340, 90}}, "LIKE US",
         [](MainMenuScript& x) { x.RateApp(); }, colors::quiet);
 }
 
