@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/Vec.h"
 
 namespace lapline {
@@ -21,14 +23,31 @@ struct Quat {
     // eulerAngles().y without the cost of the other two.
     float yawDegrees() const;
     Quat inverse() const { return {-x, -y, -z, w}; }
-    Quat normalized() const;
+    Quat normalized() const {
+        const float len = std::sqrt(x * x + y * y + z * z + w * w);
+        if (len < 1e-8f)
+            return identity();
+        return {x / len, y / len, z / len, w / len};
+    }
 
-    friend Quat operator*(Quat a, Quat b);
-    friend Vec3 operator*(Quat q, Vec3 v);
+    // Inline: transforms and cars apply these many times a frame.
+    friend constexpr Quat operator*(Quat a, Quat b) {
+        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+                a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
+                a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    }
+    friend constexpr Vec3 operator*(Quat q, Vec3 v) {
+        const Vec3 u{q.x, q.y, q.z};
+        const Vec3 t = cross(u, v) * 2.0f;
+        return v + t * q.w + cross(u, t);
+    }
     friend constexpr bool operator==(Quat, Quat) = default;
 };
 
-float dot(Quat a, Quat b);
+constexpr float dot(Quat a, Quat b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 // Angle in degrees between two rotations.
 float angleBetween(Quat a, Quat b);
 Quat slerp(Quat a, Quat b, float t);  // t clamped to [0, 1]
