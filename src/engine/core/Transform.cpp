@@ -38,16 +38,26 @@ void Transform::setLocalScale(Vec3 s) {
     changed();
 }
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+Vec3 Transform::cachedPosition() const {
+    const uint64_t now = version();
+    if (worldPositionAt_ != now) {
+        worldPosition_ = parent_->transformPoint(localPosition_);
+        worldPositionAt_ = now;
+    }
+    return worldPosition_;
 }
 
 void Transform::setPosition(Vec3 p) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
-Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+Quat Transform::cachedRotation() const {
+    const uint64_t now = version();
+    if (worldRotationAt_ != now) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        worldRotationAt_ = now;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quat q) {
@@ -181,10 +191,6 @@ Transform* Transform::find(std::string_view path) const {
         current = next;
     }
     return current == this ? nullptr : const_cast<Transform*>(current);
-}
-
-uint64_t Transform::version() const {
-    return parent_ ? std::max(version_, parent_->version()) : version_;
 }
 
 }  // namespace lapline

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -30,9 +32,9 @@ public:
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s);
 
-    Vec3 position() const;
+    Vec3 position() const { return parent_ ? cachedPosition() : localPosition_; }
     void setPosition(Vec3 p);
-    Quat rotation() const;
+    Quat rotation() const { return parent_ ? cachedRotation() : localRotation_; }
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
@@ -71,12 +73,15 @@ public:
 
     // Bumped by every change of this transform or one of its parents' placement; the
     // physics layer uses it to see what game code moved.
-    uint64_t version() const;
+    uint64_t version() const { return parent_ ? std::max(version_, parent_->version()) : version_; }
 
 private:
     friend class World;
     friend class SceneObject;
     void changed();
+    // A child's world placement, worked out again only when its version has moved on.
+    Vec3 cachedPosition() const;
+    Quat cachedRotation() const;
 
     Vec3 localPosition_;
     Quat localRotation_;
@@ -84,6 +89,12 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
+
+    static constexpr uint64_t kNeverWorkedOut = std::numeric_limits<uint64_t>::max();
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable uint64_t worldPositionAt_ = kNeverWorkedOut;  // version() it was worked out at
+    mutable uint64_t worldRotationAt_ = kNeverWorkedOut;
 };
 
 }  // namespace lapline

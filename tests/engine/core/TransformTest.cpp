@@ -90,6 +90,39 @@ TEST(Hierarchy, VersionMovesOnWhenReparentedUnderALessChangedParent) {
     EXPECT_GT(child.version(), underB);
 }
 
+// World placements are kept between reads; each change up the chain must still show, to the
+// bit, as if worked out afresh.
+TEST(Hierarchy, WorldPlacementFollowsEveryChangeUpTheChain) {
+    World world;
+    Transform& root = world.createObject("root").transform();
+    Transform& other = world.createObject("other").transform();
+    Transform& middle = world.createObject("middle").transform();
+    Transform& leaf = world.createObject("leaf").transform();
+    middle.setParent(&root, false);
+    leaf.setParent(&middle, false);
+    leaf.setLocalPosition({1, 0, 0});
+    other.setLocalPosition({0, 0, 7});
+    auto expectFresh = [&](Vec3 position, Vec3 forward) {
+        expectNear(leaf.position(), position);
+        expectNear(leaf.forward(), forward);
+        EXPECT_EQ(leaf.position(), middle.transformPoint(leaf.localPosition()));
+        EXPECT_EQ(leaf.rotation(),
+                  root.localRotation() * middle.localRotation() * leaf.localRotation());
+    };
+    expectFresh({1, 0, 0}, Vec3::forward());
+    expectFresh({1, 0, 0}, Vec3::forward());  // read twice, unchanged
+    root.setLocalPosition({0, 3, 0});
+    expectFresh({1, 3, 0}, Vec3::forward());
+    middle.setLocalEulerAngles({0, 90, 0});
+    expectFresh({0, 3, -1}, Vec3::right());
+    root.setLocalScale({2, 2, 2});
+    expectFresh({0, 3, -2}, Vec3::right());
+    middle.setParent(&other, false);
+    expectFresh({0, 0, 6}, Vec3::right());
+    leaf.setLocalRotation(Quat::euler(0, -90, 0));
+    expectFresh({0, 0, 6}, Vec3::forward());
+}
+
 TEST(Hierarchy, LookAtFacesTheTarget) {
     World world;
     Transform& t = world.createObject().transform();
