@@ -10,9 +10,11 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return owner_->transform();
+void Component::setOwner(SceneObject& owner) {
+    owner_ = &owner;
+    transform_ = &owner.transform();
 }
+
 World& Component::world() const {
     return owner_->world();
 }

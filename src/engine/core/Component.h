@@ -37,7 +37,7 @@ public:
     ~Component() override;
 
     SceneObject& sceneObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     World& world() const;
     const std::string& name() const override;
     std::string kindName() const override;
@@ -101,7 +101,12 @@ private:
     static constexpr size_t kAfterFrameHook = 1;
     static constexpr size_t kPhysicsStepHook = 2;
 
+    // Sets owner_ and transform_, the owner's transform kept at hand: components reach it
+    // many times a frame.
+    void setOwner(SceneObject& owner);
+
     SceneObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;
     Copier copier_ = nullptr;
     uint64_t sequence_ = 0;
     int order_ = 0;

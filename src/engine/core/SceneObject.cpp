@@ -8,7 +8,7 @@ namespace lapline {
 SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
-    transform->owner_ = this;
+    transform->setOwner(*this);
     components_.push_back(std::move(transform));
 }
 
@@ -22,7 +22,7 @@ SceneObject::SceneObject(World& world, const SceneObject& source)
       activeInHierarchy_(source.activeSelf_) {
     auto transform = std::make_unique<Transform>(*source.transform_);
     transform_ = transform.get();
-    transform->owner_ = this;
+    transform->setOwner(*this);
     components_.push_back(std::move(transform));
 }
 
@@ -62,7 +62,7 @@ void SceneObject::markPersistent() {
 void SceneObject::attach(std::unique_ptr<Component> component, Component::Copier copier,
                          int order) {
     Component& c = *component;
-    c.owner_ = this;
+    c.setOwner(*this);
     c.copier_ = copier;
     c.order_ = order;
     c.sequence_ = world_->nextSequence_++;

@@ -103,7 +103,7 @@ SceneObject& World::copyTree(const SceneObject& source, Transform* parent,
             log::error("Cannot copy component " + original.kindName() + " of " + source.name());
             continue;
         }
-        c->owner_ = &ref;
+        c->setOwner(ref);
         c->copier_ = original.copier_;
         c->order_ = original.order_;
         c->sequence_ = nextSequence_++;
