@@ -69,8 +69,10 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
-    setPosition(p);
-    setRotation(q);
+    // As setPosition then setRotation, with one change where those make two.
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+    changed();
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
