@@ -13,11 +13,9 @@ Component::~Component() = default;
 void Component::setOwner(SceneObject& owner) {
     owner_ = &owner;
     transform_ = &owner.transform();
+    world_ = &owner.world();
 }
 
-World& Component::world() const {
-    return owner_->world();
-}
 const std::string& Component::name() const {
     return owner_->name();
 }

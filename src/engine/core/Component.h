@@ -38,7 +38,7 @@ public:
 
     SceneObject& sceneObject() const { return *owner_; }
     Transform& transform() const { return *transform_; }
-    World& world() const;
+    World& world() const { return *world_; }
     const std::string& name() const override;
     std::string kindName() const override;
     const std::string& tag() const;
@@ -101,12 +101,13 @@ private:
     static constexpr size_t kAfterFrameHook = 1;
     static constexpr size_t kPhysicsStepHook = 2;
 
-    // Sets owner_ and transform_, the owner's transform kept at hand: components reach it
-    // many times a frame.
+    // Sets owner_, and keeps the owner's transform and world at hand: components reach
+    // them many times a frame.
     void setOwner(SceneObject& owner);
 
     SceneObject* owner_ = nullptr;
     Transform* transform_ = nullptr;
+    World* world_ = nullptr;
     Copier copier_ = nullptr;
     uint64_t sequence_ = 0;
     int order_ = 0;
