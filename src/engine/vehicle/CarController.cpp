@@ -71,8 +71,8 @@ int CarController::wheelsOnGround() const {
     if (!vehicle_)
         return 0;
     int count = 0;
-    for (int i = 0; i < vehicle_->getNumWheels(); ++i)
-        count += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i)  // m_wheelInfo: Bullet's getter is a call
+        count += vehicle_->m_wheelInfo[i].m_raycastInfo.m_isInContact ? 1 : 0;
     return count;
 }
 
