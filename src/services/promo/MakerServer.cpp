@@ -31,6 +31,9 @@ MakerServer::MakerServer(const std::filesystem::path& folder) : impl_(std::make_
     if (impl_->port <= 0)
         throw std::runtime_error("the maker's server found no free port on 127.0.0.1");
     impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
+    // A stop that comes before the thread listens is lost and the join never returns.
+    while (!impl_->server.is_running())
+        std::this_thread::yield();
 }
 
 MakerServer::~MakerServer() {
