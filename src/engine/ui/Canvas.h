@@ -17,6 +17,9 @@ public:
     float matchWidthOrHeight = 0.5f;
     // The camera the canvas is seen through; absent for an overlay drawn in screen space.
     Ref<Camera> worldCamera;
+    // Laid out clear of the screen's reserved space (ReservedScreen); what draws in that
+    // space, or covers the whole screen, does not.
+    bool keepsClearOfReserved = true;
 };
 
 }  // namespace lapline

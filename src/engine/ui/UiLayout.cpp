@@ -1,5 +1,6 @@
 #include "engine/ui/UiLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ReservedScreen.h"
 
 namespace lapline::ui_layout {
 
@@ -39,6 +41,12 @@ Rect unitRect(const SceneObject& element, const Canvas* root, Vec2 canvasSize) {
     return {pivotAt.x - rt->pivot.x * size.x, pivotAt.y - rt->pivot.y * size.y, size.x, size.y};
 }
 
+// Never more than half the screen, whatever is reserved.
+float reservedBottom(World& world, Vec2 screenSize) {
+    const ReservedScreen* reserved = world.system<ReservedScreen>();
+    return reserved ? std::clamp(reserved->bottom, 0.0f, screenSize.y / 2) : 0.0f;
+}
+
 // What the pointer can land on: a control that takes pointers now, or an image that
 // blocks them.
 bool catchesPointer(const SceneObject& o) {
@@ -62,9 +70,12 @@ float canvasScale(const Canvas& canvas, Vec2 screenSize) {
 
 Rect screenRect(const SceneObject& element, Vec2 screenSize) {
     const Canvas* root = rootCanvasOf(element);
-    const float scale = root ? canvasScale(*root, screenSize) : 1.0f;
-    const Rect r = unitRect(element, root, {screenSize.x / scale, screenSize.y / scale});
-    return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+    const float bottom =
+        root && root->keepsClearOfReserved ? reservedBottom(element.world(), screenSize) : 0;
+    const Vec2 area{screenSize.x, screenSize.y - bottom};
+    const float scale = root ? canvasScale(*root, area) : 1.0f;
+    const Rect r = unitRect(element, root, {area.x / scale, area.y / scale});
+    return {r.x * scale, r.y * scale + bottom, r.width * scale, r.height * scale};
 }
 
 SceneObject* hitTest(World& world, Vec2 screenPoint, Vec2 screenSize) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ReservedScreen.h"
 #include "engine/ui/TextLabel.h"
 #include "services/ads/Ad.h"
 #include "services/ads/AdNetwork.h"
@@ -32,6 +33,7 @@ SceneObject& canvasRoot(World& world, const char* name, int sortingOrder, Vec2 s
     canvas.sortingOrder = sortingOrder;
     canvas.referenceResolution = screen;
     canvas.matchWidthOrHeight = 0;
+    canvas.keepsClearOfReserved = false;
     return o;
 }
 
@@ -207,11 +209,15 @@ void BannerOverlay::show(World& world, AdSize size, AdPosition position, float d
     image.sprite = creativeSprite(creative);
     // The picture itself says it is a test ad.
     root_ = &top;
+    // The game's screens move up above a bottom banner rather than hide their controls under it.
+    ReservedScreen::of(world).bottom = position == AdPosition::Bottom ? at.height : 0;
 }
 
 void BannerOverlay::hide() {
-    if (root_)
+    if (root_) {
+        ReservedScreen::of(root_->world()).bottom = 0;
         root_->world().destroy(*root_);
+    }
     root_ = nullptr;
 }
 

@@ -2,7 +2,12 @@
 
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawing.h"
+#include "engine/ui/UiLayout.h"
 #include "services/ads/AdsFixture.h"
 #include "services/ads/BannerView.h"
 #include "services/ads/InterstitialAd.h"
@@ -77,6 +82,38 @@ TEST_F(AdDrawingTest, ALoadedBannerSitsAtTheBottomAtItsSize) {
     EXPECT_GT(lapline::test::colorDistance(strip, above), 0.1f);
     const Color beside = averageColor(frame, 2, 10, static_cast<int>(at.x) - 4, 10);
     EXPECT_GT(lapline::test::colorDistance(strip, beside), 0.1f);
+}
+
+TEST_F(AdDrawingTest, TheGameLaysOutAboveABottomBannerAndBackDownWhenItGoes) {
+    // A pedal at the bottom edge of a game canvas, as on the race screen.
+    SceneObject& canvas = world.createObject("GameCanvas");
+    canvas.addComponent<Canvas>().referenceResolution = {kWidth, kHeight};
+    SceneObject& pedal = world.createObject("Pedal", canvas.transform());
+    placeAt(pedal, {1, 0}, {-10, 0}, {60, 40}).pivot = {1, 0};
+    pedal.addComponent<Image>().color = {1, 0, 0, 1};
+    pedal.addComponent<Button>();
+    const Vec2 screen{kWidth, kHeight};
+    const Rect down = ui_layout::screenRect(pedal, screen);
+    EXPECT_FLOAT_EQ(down.y, 0);
+
+    auto banner = BannerView::create(kBannerId, {320, 50}, AdPosition::Bottom);
+    banner->loadAd(AdRequest::Builder().build());
+    seconds(1.25f);
+    const Rect at = BannerOverlay::placement({320, 50}, AdPosition::Bottom, 1, screen);
+    const Rect up = ui_layout::screenRect(pedal, screen);
+    EXPECT_NEAR(up.y, at.height, 0.5f);
+    EXPECT_NEAR(up.x + up.width, down.x + down.width, 2) << "still at the right edge";
+    // Drawn and tapped where it now is; the banner's strip is the banner's.
+    const Texture frame = renderer->readFrame();
+    const Color pedalColor =
+        averageColor(frame, static_cast<int>(up.x) + 5, static_cast<int>(up.y) + 5, 20, 10);
+    EXPECT_GT(pedalColor.r, pedalColor.g + 0.5f);
+    EXPECT_EQ(ui_layout::hitTest(world, {up.x + 5, up.y + 5}, screen), &pedal);
+    EXPECT_NE(ui_layout::hitTest(world, {down.x + 5, 5}, screen), &pedal);
+
+    banner->destroy();
+    seconds(0.25f);
+    EXPECT_FLOAT_EQ(ui_layout::screenRect(pedal, screen).y, 0);
 }
 
 }  // namespace
