@@ -52,13 +52,39 @@ TextLabel& label(World& world, const char* name, SceneObject& parent, const Rect
     return l;
 }
 
-// Reads and decodes a creative; runs on a worker thread.
-std::shared_ptr<const Sprite> decodeCreative(const std::filesystem::path& path,
-                                             const std::string& creative) {
+using CreativeFile = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// Reads a creative's file; runs on a worker thread.
+CreativeFile readCreative(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    return std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                             std::istreambuf_iterator<char>());
+}
+
+// Creatives' files by name, each read once, on a worker thread, from the first time it is
+// asked for (a load). Only the file is kept: a full-screen creative decoded is megabytes, so
+// it is decoded when it goes on the screen and let go with the ad.
+std::map<std::string, std::shared_future<CreativeFile>>& creatives() {
+    static std::map<std::string, std::shared_future<CreativeFile>> all;
+    return all;
+}
+
+}  // namespace
+
+void prefetchCreative(const std::string& creative) {
+    if (creative.empty() || creatives().contains(creative))
+        return;
+    creatives()[creative] =
+        std::async(std::launch::async, readCreative, folders::appData() / creative).share();
+}
+
+std::shared_ptr<const Sprite> creativeSprite(const std::string& creative) {
+    if (creative.empty())
+        return nullptr;
+    prefetchCreative(creative);
+    const CreativeFile file = creatives()[creative].get();
     std::string error;
-    auto image = image::decode(bytes, &error);
+    auto image = image::decode(*file, &error);
     if (!image) {
         log::warning("Test ads: the creative " + creative + " cannot be read: " + error);
         return nullptr;
@@ -73,30 +99,6 @@ std::shared_ptr<const Sprite> decodeCreative(const std::filesystem::path& path,
     sprite->texture = std::move(texture);
     sprite->name = creative;
     return sprite;
-}
-
-// Creatives by name, each decoded once, on a worker thread, from the first time it is asked
-// for (a load), so showing an ad never waits for a decode.
-std::map<std::string, std::shared_future<std::shared_ptr<const Sprite>>>& creatives() {
-    static std::map<std::string, std::shared_future<std::shared_ptr<const Sprite>>> all;
-    return all;
-}
-
-}  // namespace
-
-void prefetchCreative(const std::string& creative) {
-    if (creative.empty() || creatives().contains(creative))
-        return;
-    creatives()[creative] =
-        std::async(std::launch::async, decodeCreative, folders::appData() / creative, creative)
-            .share();
-}
-
-std::shared_ptr<const Sprite> creativeSprite(const std::string& creative) {
-    if (creative.empty())
-        return nullptr;
-    prefetchCreative(creative);
-    return creatives()[creative].get();
 }
 
 namespace {

@@ -19,8 +19,8 @@ namespace lapline::services::ads {
 class Ad;
 
 // A creative's picture (a file of the application data folder, "ads/banner.png"), decoded
-// once; nothing when it cannot be read. Prefetching starts the decode on a worker thread, as
-// a network fetches an ad's creative while the ad loads.
+// from its file for each use; nothing when it cannot be read. Prefetching reads the file on a
+// worker thread, as a network fetches an ad's creative while the ad loads.
 void prefetchCreative(const std::string& creative);
 std::shared_ptr<const Sprite> creativeSprite(const std::string& creative);
 
