@@ -25,6 +25,8 @@ MakerServer::MakerServer(const std::filesystem::path& folder) : impl_(std::make_
                  at = response.body.find(kServerToken, at + base.size()))
                 response.body.replace(at, std::string_view(kServerToken).size(), base);
         });
+    // One game on this device asks it for a few files; a thread for each core would idle.
+    impl_->server.new_task_queue = [] { return new httplib::ThreadPool(2); };
     // Headers and body leave at once, not held back for the client's delayed acknowledgement.
     impl_->server.set_tcp_nodelay(true);
     impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
