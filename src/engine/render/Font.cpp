@@ -226,8 +226,8 @@ GlyphAtlas* FontLibrary::atlas(FontWeight weight, int pixelSize) {
         face = std::make_unique<FontFace>(f);
     }
     const std::pair key{w, pixelSize};
-    std::erase(recent_, key);
-    recent_.push_back(key);
+    std::erase_if(recent_, [&](const Use& u) { return u.key == key; });
+    recent_.push_back({key, trims_});
     auto& slot = atlases_[key];
     if (!slot)
         slot = std::make_unique<GlyphAtlas>(*face, pixelSize);
@@ -235,8 +235,10 @@ GlyphAtlas* FontLibrary::atlas(FontWeight weight, int pixelSize) {
 }
 
 void FontLibrary::trim() {
-    while (atlases_.size() > kMaxAtlases) {
-        atlases_.erase(recent_.front());
+    ++trims_;
+    while (!recent_.empty() &&
+           (atlases_.size() > kMaxAtlases || recent_.front().trim + kIdleTrims < trims_)) {
+        atlases_.erase(recent_.front().key);
         recent_.erase(recent_.begin());
     }
 }

@@ -79,8 +79,10 @@ public:
     // Null when the font file is missing (logged once); text is then not drawn. The atlas
     // lives at least until the next trim().
     GlyphAtlas* atlas(FontWeight weight, int pixelSize);
-    // Drops the least recently used atlases beyond a dozen.
+    // Once a frame: drops the least recently used atlases beyond a dozen, and those no text
+    // has used for kIdleTrims calls (the sizes of a screen that has gone).
     void trim();
+    static constexpr std::uint64_t kIdleTrims = 300;
     // Where the font files are looked for: content/fonts, then the system's.
     static std::filesystem::path fontFile(FontWeight weight);
     size_t atlasCount() const { return atlases_.size(); }
@@ -91,7 +93,12 @@ private:
     std::array<std::unique_ptr<FontFace>, 2> faces_;
     std::array<bool, 2> tried_{};
     std::map<std::pair<int, int>, std::unique_ptr<GlyphAtlas>> atlases_;
-    std::vector<std::pair<int, int>> recent_;  // least recently used first
+    struct Use {
+        std::pair<int, int> key;
+        std::uint64_t trim;  // trims_ when it was last asked for
+    };
+    std::vector<Use> recent_;  // least recently used first
+    std::uint64_t trims_ = 0;
 };
 
 // UTF-8 to code points; a broken sequence becomes U+FFFD.

@@ -43,6 +43,21 @@ TEST(GlyphAtlas, AFullAtlasGrowsKeepingItsGlyphsThenStartsOverAtItsLargest) {
     EXPECT_EQ(atlas->side(), 2 * GlyphAtlas::kFirstSide);
 }
 
+TEST(FontLibrary, AnAtlasNoTextHasUsedForAWhileGoesAndOneInUseStays) {
+    FontLibrary fonts;
+    GlyphAtlas* inUse = fonts.atlas(FontWeight::Regular, 20);
+    ASSERT_TRUE(inUse) << "DejaVu Sans is missing";
+    fonts.atlas(FontWeight::Bold, 84);  // a menu title's size, then the menu goes
+    for (std::uint64_t frame = 0; frame < FontLibrary::kIdleTrims; ++frame) {
+        fonts.trim();
+        EXPECT_EQ(fonts.atlas(FontWeight::Regular, 20), inUse);
+    }
+    EXPECT_EQ(fonts.atlasCount(), 2u) << "not idle long enough yet";
+    fonts.trim();
+    EXPECT_EQ(fonts.atlasCount(), 1u);
+    EXPECT_EQ(fonts.atlas(FontWeight::Regular, 20), inUse);
+}
+
 class Layout : public ::testing::Test {
 protected:
     void SetUp() override {
