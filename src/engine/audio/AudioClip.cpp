@@ -26,18 +26,18 @@ std::shared_ptr<const AudioClip> loadWavClip(const std::filesystem::path& path) 
     if (size > kMaxWavBytes)
         return fail("larger than " + std::to_string(kMaxWavBytes) + " bytes");
 
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.string().c_str(), &spec, &data, &bytes))
+    if (!SDL_LoadWAV(path.string().c_str(), &wav, &data, &bytes))
         return fail(SDL_GetError());
     std::unique_ptr<Uint8, void (*)(Uint8*)> owned(data, SDL_FreeWAV);
-    if (spec.channels < 1 || spec.channels > 2)
-        return fail(std::to_string(spec.channels) + " channels; 1 or 2 are played");
+    if (wav.channels < 1 || wav.channels > 2)
+        return fail(std::to_string(wav.channels) + " channels; 1 or 2 are played");
 
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
-                          spec.freq) < 0)
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, wav.channels,
+                          wav.freq) < 0)
         return fail(SDL_GetError());
     std::vector<Uint8> buffer(static_cast<size_t>(bytes) * static_cast<size_t>(cvt.len_mult));
     std::memcpy(buffer.data(), data, bytes);
@@ -49,8 +49,8 @@ std::shared_ptr<const AudioClip> loadWavClip(const std::filesystem::path& path) 
 
     auto clip = std::make_shared<AudioClip>();
     clip->name = path.stem().string();
-    clip->sampleRate = spec.freq;
-    clip->channels = spec.channels;
+    clip->sampleRate = wav.freq;
+    clip->channels = wav.channels;
     clip->samples.resize(converted / sizeof(float));
     std::memcpy(clip->samples.data(), buffer.data(), clip->samples.size() * sizeof(float));
     clip->length = static_cast<float>(clip->frames()) / static_cast<float>(clip->sampleRate);
