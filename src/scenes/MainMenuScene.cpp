@@ -126,6 +126,15 @@ SceneObject& hidden(SceneObject& o) {
     return o;
 }
 
+// A full-screen menu screen, hidden until its button opens it: a backdrop and a title.
+SceneObject& menuScreen(Menu& menu, std::string name, std::string title) {
+    SceneObject& screen = hidden(fill(menu.w, std::move(name), menu.canvas));
+    backdrop(menu.w, "Background", screen.transform(), colors::panel);
+    label(menu.w, "Title", screen.transform(), {{0.5f, 1}, {0, -40}, {900, 110}}, std::move(title),
+          84, colors::gold);
+    return screen;
+}
+
 void carSelection(Menu& menu, const std::array<std::int32_t, MainMenuScript::kSlots>& prices,
                   MenuCaptions& captions) {
     World& w = menu.w;
@@ -187,11 +196,9 @@ void levelSelection(Menu& menu, const LevelSet& levels, const LevelPictures& pic
                     MenuCaptions& captions) {
     World& w = menu.w;
     MainMenuScript& m = menu.m;
-    SceneObject& screen = hidden(fill(w, "levelSelectionScreen", menu.canvas));
+    SceneObject& screen = menuScreen(menu, "levelSelectionScreen", "CHOOSE A LEVEL");
     Transform& s = screen.transform();
     m.levelSelectionScreen = &screen;
-    backdrop(w, "Background", s, colors::panel);
-    label(w, "Title", s, {{0.5f, 1}, {0, -40}, {900, 110}}, "CHOOSE A LEVEL", 84, colors::gold);
 
     Image& picture =
         image(w, "levelScreenPlaceholder", s, {{0.5f, 1}, {0, -180}, {768, 432}}, Color::white());
@@ -247,11 +254,9 @@ void levelSelection(Menu& menu, const LevelSet& levels, const LevelPictures& pic
 void instructions(Menu& menu, MenuCaptions& captions) {
     World& w = menu.w;
     MainMenuScript& m = menu.m;
-    SceneObject& screen = hidden(fill(w, "instructionScreen", menu.canvas));
+    SceneObject& screen = menuScreen(menu, "instructionScreen", "HOW TO PLAY");
     Transform& s = screen.transform();
     m.instructionScreen = &screen;
-    backdrop(w, "Background", s, colors::panel);
-    label(w, "Title", s, {{0.5f, 1}, {0, -40}, {900, 110}}, "HOW TO PLAY", 84, colors::gold);
     label(w, "Body", s, {{0.5f, 1}, {0, -200}, {1300, 300}}, kInstructions, 40);
 
     captions.controlMode = &label(w, "ControlMode", s, {{0.5f, 0.5f}, {0, -40}, {900, 70}}, "", 44);
