@@ -274,6 +274,8 @@ void AdNetwork::show(Ad& ad) {
     takeInput(*world, *showing_);
 }
 
+AdNetwork::Showing::Showing() = default;
+
 void AdNetwork::destroy(Ad& ad) {
     calls_.record(std::string(ad.className()) + ".destroy", {{"serial", ad.serial()}});
     // An ad already on the screen stays there until closed; it only stops reporting.
