@@ -1,17 +1,16 @@
 #include "app/GameWindow.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "app/FreedMemory.h"
 #include "app/LevelWorld.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
 #include "engine/core/World.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/RenderSystem.h"
@@ -50,22 +49,26 @@ private:
     float farthest_ = 0;
 };
 
-// The shader compiler and the scene's loading free much of what they take; with fixed
-// thresholds glibc hands large and freed blocks back instead of keeping them for later,
-// so the game's resident memory is what it holds.
-void returnFreedMemory() {
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-    mallopt(M_TOP_PAD, 0);
-}
+// What the window's frames hold; it lives as long as the loop, which in a web page is longer
+// than runWindow.
+struct WindowRun {
+    LevelSet levels;
+    WindowContext* screen = nullptr;
+    std::unique_ptr<World> world;
+    RenderSystem* renderer = nullptr;
+    std::shared_ptr<SdlInput> input;
+    std::unique_ptr<DriveReport> report;
+    std::chrono::steady_clock::time_point started, last;
+    long frames = 0;
+};
 
 }  // namespace
 
 int runWindow(const PlayOptions& options) {
     returnFreedMemory();
-    LevelSet levels;
+    auto run = std::make_shared<WindowRun>();
     std::string error;
-    if (!loadLevels(options.level, levels, &error)) {
+    if (!loadLevels(options.level, run->levels, &error)) {
         std::fprintf(stderr, "lapline play: %s\n", error.c_str());
         return 1;
     }
@@ -77,51 +80,53 @@ int runWindow(const PlayOptions& options) {
                      error.c_str());
         return 1;
     }
-    WindowContext& screen = *window;
-    const bool vsync = screen.syncsToDisplay();
+    run->screen = window.get();
     Communicator::DestroyInstance();
-    World world;
-    auto& renderer = world.addSystem<RenderSystem>(std::move(window));
-    addUiLayer(renderer);
-    log::info("Drawing in a " + renderer.context().describe());
+    run->world = std::make_unique<World>();
+    World& world = *run->world;
+    run->renderer = &world.addSystem<RenderSystem>(std::move(window));
+    addUiLayer(*run->renderer);
+    log::info("Drawing in a " + run->renderer->context().describe());
     world.addSystem<AudioSystem>();
-    auto input = std::make_shared<SdlInput>(screen.window());
+    run->input = std::make_shared<SdlInput>(run->screen->window());
     if (options.level > 0)
-        startLevel(world, levels, options.level, input, {});
+        startLevel(world, run->levels, options.level, run->input, {});
     else
-        startScene(world, levels, 0, input, {});
-    DriveReport report(world);
+        startScene(world, run->levels, 0, run->input, {});
+    run->report = std::make_unique<DriveReport>(world);
 
     using Clock = std::chrono::steady_clock;
-    constexpr auto kFrameBudget = std::chrono::microseconds(16667);
-    const auto started = Clock::now();
-    auto last = started;
-    long frames = 0;
-    while (!world.quitRequested()) {
+    run->started = run->last = Clock::now();
+    auto frame = [run] {
+        World& w = *run->world;
+        if (w.quitRequested())
+            return false;
         const auto now = Clock::now();
         // A stall (a capture, a dragged window) counts as one long frame at most.
-        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-        last = now;
+        const float dt = std::min(std::chrono::duration<float>(now - run->last).count(), 0.1f);
+        run->last = now;
         // Nobody sees a hidden window: the game goes on undrawn, at a frame's pace.
-        const bool hidden = input->windowHidden();
-        renderer.setEnabled(!hidden);
-        world.runFrame(dt);
-        ++frames;
-        report.frame();
-        if (input->quitRequested())
-            world.quit();
-        if (!vsync || hidden) {
-            const auto next = now + kFrameBudget;
-            if (Clock::now() < next)
-                std::this_thread::sleep_until(next);
-        }
-    }
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "lapline play: %ld frames in %.1f s; the player's car drove %.1f m", frames,
-                  std::chrono::duration<float>(Clock::now() - started).count(), report.farthest());
-    log::info(line);
-    Communicator::DestroyInstance();
+        run->renderer->setEnabled(!run->input->windowHidden());
+        w.runFrame(dt);
+        ++run->frames;
+        run->report->frame();
+        if (run->input->quitRequested())
+            w.quit();
+        return true;
+    };
+    auto done = [run] {
+        char line[160];
+        std::snprintf(
+            line, sizeof line, "lapline play: %ld frames in %.1f s; the player's car drove %.1f m",
+            run->frames, std::chrono::duration<float>(Clock::now() - run->started).count(),
+            run->report->farthest());
+        log::info(line);
+        run->report.reset();
+        run->world.reset();
+        Communicator::DestroyInstance();
+    };
+    const bool vsync = run->screen->syncsToDisplay();
+    main_loop::run(frame, done, {[vsync, run] { return vsync && !run->input->windowHidden(); }});
     return 0;
 }
 

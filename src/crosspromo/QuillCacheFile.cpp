@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "crosspromo/QuillCacheFormat.h"
+#include "engine/core/PersistentStorage.h"
 
 namespace QuillPromo {
 
@@ -53,8 +54,10 @@ bool writeCacheFile(const std::filesystem::path& path, const Quill_Data& data, s
         problem = "cannot write " + temp + ": " + std::strerror(errno);
     if (problem.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
         problem = "cannot replace " + path.string() + ": " + std::strerror(errno);
-    if (problem.empty())
+    if (problem.empty()) {
+        lapline::persistent_storage::changed();
         return true;
+    }
     ::unlink(temp.c_str());
     if (error)
         *error = problem;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/prefs/Prefs.h"
 
 namespace lapline {
@@ -20,7 +21,7 @@ std::optional<T> parseAll(std::string_view text) {
         text.remove_prefix(1);
     T value{};
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    const auto [stop, error] = lapline::fromChars(text.data(), end, value);
     if (error != std::errc() || stop != end || text.empty())
         return std::nullopt;
     return value;

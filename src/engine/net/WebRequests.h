@@ -10,18 +10,18 @@
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestSettings.h"
 
-typedef void CURLM;
-
 namespace lapline::net {
 
 namespace detail {
 struct Transfer;
-}
+class TransferBackend;
+}  // namespace detail
 
-// The engine's web client: one libcurl multi handle, driven once a frame by the frame loop
-// (before delayed calls and tasks). GET only; http and https only, TLS peers verified, at
-// most maxRedirects redirects, the timeouts of the settings, and a size limit per request
-// that aborts a larger body. Every request started is counted.
+// The engine's web client, driven once a frame by the frame loop (before delayed calls and
+// tasks): on the desktop one libcurl multi handle, in a web page the browser's fetch. GET only;
+// http and https only, TLS peers verified, at most maxRedirects redirects, the timeouts of the
+// settings, and a size limit per request that aborts a larger body. Every request started is
+// counted.
 class WebRequests final : public EngineSystem {
 public:
     explicit WebRequests(WebRequestSettings settings = WebRequestSettings::load());
@@ -47,10 +47,8 @@ public:
     const WebRequestSettings& settings() const { return settings_; }
 
 private:
-    void finish(detail::Transfer& transfer, int result);
-
     WebRequestSettings settings_;
-    CURLM* multi_ = nullptr;
+    std::unique_ptr<detail::TransferBackend> backend_;
     std::vector<std::shared_ptr<detail::Transfer>> active_;
     std::uint64_t started_ = 0;
 };

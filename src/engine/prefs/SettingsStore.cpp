@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/PersistentStorage.h"
 #include "engine/core/Quote.h"
 #include "engine/files/Folders.h"
 #include "engine/prefs/StoredKeyMerges.h"
@@ -460,6 +461,7 @@ bool SettingsStore::save() {
                 dirty_.clear();
                 deleteAll_ = false;
                 problem_.clear();
+                persistent_storage::changed();
                 return true;
             }
             if (rc != SQLITE_OK) {

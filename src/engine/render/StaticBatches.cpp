@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/BitCast.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Renderer.h"
 
@@ -20,7 +21,7 @@ void mix(std::uint64_t& h, std::uint64_t v) {
 }
 
 std::uint64_t bitsOf(float f) {
-    return std::bit_cast<std::uint32_t>(f);
+    return lapline::bitCast<std::uint32_t>(f);
 }
 
 struct Key {

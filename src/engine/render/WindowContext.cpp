@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/render/Display.h"
 #include "engine/render/Gl.h"
 
 namespace lapline {
@@ -19,8 +20,8 @@ std::unique_ptr<WindowContext> WindowContext::open(const WindowOptions& options,
     // asked for by name.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool named = asked && *asked;
-    if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    if (const auto why = display::missing())
+        return fail(*why);
     // GL ES on X11 through EGL, the same path as the off-screen context.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)

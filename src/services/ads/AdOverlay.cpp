@@ -74,8 +74,10 @@ std::map<std::string, std::shared_future<CreativeFile>>& creatives() {
 void prefetchCreative(const std::string& creative) {
     if (creative.empty() || creatives().contains(creative))
         return;
-    creatives()[creative] =
-        std::async(std::launch::async, readCreative, folders::appData() / creative).share();
+    // Where no thread can be started (a web page has none) the file is read when first needed.
+    creatives()[creative] = std::async(std::launch::async | std::launch::deferred, readCreative,
+                                       folders::appData() / creative)
+                                .share();
 }
 
 std::shared_ptr<const Sprite> creativeSprite(const std::string& creative) {

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The game as a web page: installs what is needed, builds the libraries for WebAssembly from
+# their Debian sources (cached, see scripts/web/deps.sh) and the page into build-web/, then
+# serves it with `lapline serve` (built natively into build/).
+# Usage: scripts/web.sh [--host ADDR] [--port N]   serve on http://ADDR:N/ (127.0.0.1:8080)
+#        scripts/web.sh --check                    build, then run the browser test
+#                                                  (scripts/web/browser_test.mjs); its exit code
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+host=127.0.0.1
+port=8080
+check=false
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --host) host="$2"; shift 2 ;;
+        --port) port="$2"; shift 2 ;;
+        --check) check=true; shift ;;
+        *) echo "web.sh: unknown argument $1 (--host ADDR, --port N, --check)" >&2; exit 2 ;;
+    esac
+done
+
+scripts/setup.sh
+scripts/web/setup.sh
+
+prefix=$(scripts/web/deps.sh | tail -1)
+
+# The page, with emscripten. Its JavaScript tools take acorn from Debian's node modules.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+flags=(-G Ninja -DLAPLINE_WEB=ON -DCMAKE_BUILD_TYPE=Release
+       -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix")
+if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR="$PWD"
+    flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" emcmake cmake -S . -B build-web "${flags[@]}" >/dev/null
+cmake --build build-web --parallel "$(nproc)"
+page=build-web/src/app
+
+# The server, natively: the desktop build's lapline alone.
+native=(-DLAPLINE_WARNINGS_AS_ERRORS=ON)
+command -v ccache >/dev/null && native+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build -G Ninja "${native[@]}" >/dev/null
+cmake --build build --target lapline --parallel "$(nproc)"
+
+if $check; then
+    (cd scripts/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+    exec node scripts/web/browser_test.mjs --lapline build/src/app/lapline --page "$page"
+fi
+exec build/src/app/lapline serve --page "$page" --host "$host" --port "$port"

@@ -1,0 +1,307 @@
+// The web page in a real browser: the system's Chromium, headless, driven over the DevTools
+// protocol (puppeteer-core; it downloads no browser). It serves the built page with
+// `lapline serve`, plays a first launch with synthetic touches (consent, garage, a level),
+// checks the pictures the canvas shows, reloads and looks for the saved consent, then runs
+// the scripted player in the page and compares its transcript with the native one.
+// Usage: node browser_test.mjs --lapline PATH --page DIR [--chromium PATH] [--pictures DIR]
+// Prints figures (download size, time to the first menu frame, frames a second, memory) and
+// ends with "N passed, N failed"; the exit code is 0 only when everything passed.
+import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import puppeteer from "puppeteer-core";
+
+const options = { chromium: process.env.CHROMIUM || "", pictures: "" };
+for (let i = 2; i < process.argv.length; i += 2)
+  options[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
+const here = path.dirname(new URL(import.meta.url).pathname);
+const root = path.resolve(here, "../..");
+
+const results = [];
+function check(name, ok, detail = "") {
+  results.push({ name, ok });
+  console.log(`${ok ? "PASS" : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function findChromium() {
+  if (options.chromium) return options.chromium;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error("no Chromium on the PATH; give --chromium PATH or CHROMIUM");
+}
+
+function freePort() {
+  return new Promise((resolve) => {
+    const server = net.createServer().listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function startServer() {
+  const port = await freePort();
+  const server = spawn(options.lapline, ["serve", "--page", options.page, "--port", String(port)],
+                       { stdio: ["ignore", "pipe", "inherit"] });
+  await new Promise((resolve, reject) => {
+    server.stdout.on("data", (d) => d.toString().includes("Serving") && resolve());
+    server.on("exit", (code) => reject(new Error(`lapline serve exited with ${code}`)));
+  });
+  return { server, origin: `http://127.0.0.1:${port}` };
+}
+
+async function launch() {
+  const args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                "--ignore-gpu-blocklist", "--autoplay-policy=no-user-gesture-required"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "lapline-chromium-"));
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true,
+                                           args, userDataDir: profile, pipe: true });
+  return { browser, profile };
+}
+
+// The canvas as RGBA pixels, as the page shows it.
+async function canvasPixels(page) {
+  const png = Buffer.from(await page.screenshot({ type: "png" }));
+  return { png, image: await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + b64;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, img.width, img.height);
+    return { width: d.width, height: d.height, data: Array.from(d.data) };
+  }, png.toString("base64")) };
+}
+
+function pixel(image, x, y) {
+  const i = (Math.round(y) * image.width + Math.round(x)) * 4;
+  return image.data.slice(i, i + 3);
+}
+
+// The middle of the largest block of the buttons' orange, or null.
+function orangeButton(image) {
+  let n = 0, sx = 0, sy = 0;
+  for (let y = 0; y < image.height; y += 2)
+    for (let x = 0; x < image.width; x += 2) {
+      const [r, g, b] = pixel(image, x, y);
+      if (r > 220 && g > 120 && g < 170 && b < 60) { n++; sx += x; sy += y; }
+    }
+  return n > 200 ? { x: sx / n, y: sy / n, n } : null;
+}
+
+const isDark = ([r, g, b]) => r + g + b < 60;
+
+async function waitFor(what, test, seconds) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const shot = await canvasPixels(what.page);
+    const found = test(shot.image);
+    if (found) return { ...shot, found };
+    if (Date.now() > until) return null;
+    await sleep(250);
+  }
+}
+
+async function framesPerSecond(page, seconds) {
+  return page.evaluate((ms) => new Promise((resolve) => {
+    let frames = 0;
+    const start = performance.now();
+    const tick = () => {
+      frames++;
+      if (performance.now() - start < ms) requestAnimationFrame(tick);
+      else resolve(frames / ((performance.now() - start) / 1000));
+    };
+    requestAnimationFrame(tick);
+  }), seconds * 1000);
+}
+
+async function memory(page) {
+  const metrics = await page.metrics();
+  const wasm = await page.evaluate(() => (typeof HEAP8 !== "undefined" ? HEAP8.length : 0));
+  return { js: metrics.JSHeapUsedSize, wasm };
+}
+
+function savePicture(png, name) {
+  if (!options.pictures) return;
+  fs.mkdirSync(options.pictures, { recursive: true });
+  fs.writeFileSync(path.join(options.pictures, name), png);
+}
+
+async function newPage(browser, width, height, consoleLines) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
+                           isLandscape: width > height });
+  page.on("console", (m) => consoleLines.push({ type: m.type(), text: m.text() }));
+  page.on("pageerror", (e) => consoleLines.push({ type: "pageerror", text: String(e) }));
+  return page;
+}
+
+function downloadSize() {
+  const files = ["lapline.wasm", "lapline.js", "lapline.data", "index.html", "page.js"];
+  let raw = 0, gz = 0;
+  for (const f of files) {
+    const bytes = fs.readFileSync(path.join(options.page, f));
+    raw += bytes.length;
+    gz += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+  return { raw, gz };
+}
+
+async function firstLaunch(browser, origin) {
+  const lines = [];
+  const page = await newPage(browser, 844, 390, lines);
+  const what = { page };
+  const started = Date.now();
+  await page.goto(origin + "/", { waitUntil: "load" });
+  // The consent popup: the orange ACCEPT on a dark screen.
+  const consent = await waitFor(what, (im) => {
+    const b = orangeButton(im);
+    return b && isDark(pixel(im, 5, 5)) ? b : null;
+  }, 60);
+  if (!check("the consent popup appears", !!consent,
+             consent ? "" : lines.slice(-5).map((l) => l.text).join(" | ")))
+    return { page, lines };
+  const firstMenuSeconds = (Date.now() - started) / 1000;
+  console.log(`figure: load to the first menu frame ${firstMenuSeconds.toFixed(1)} s`);
+  await page.touchscreen.tap(consent.found.x, consent.found.y);
+  // The garage: the sky over the turntable, and the orange PLAY.
+  const garage = await waitFor(what, (im) => {
+    const b = orangeButton(im);
+    return b && !isDark(pixel(im, 5, 5)) ? b : null;
+  }, 30);
+  if (!check("a touch on ACCEPT leads to the garage", !!garage)) return { page, lines };
+  await sleep(1500);
+  savePicture((await canvasPixels(page)).png, "web-garage.png");
+  await page.touchscreen.tap(garage.found.x, garage.found.y);
+  await sleep(1500);
+  // The level choice: its first button, orange too.
+  const choice = await waitFor(what, orangeButton, 10);
+  if (!check("PLAY leads to the level choice", !!choice)) return { page, lines };
+  await page.touchscreen.tap(choice.found.x, choice.found.y);
+  // The race: road under the sky.
+  const race = await waitFor(what, (im) => {
+    const sky = pixel(im, im.width / 2, 10);
+    const road = pixel(im, im.width / 2, im.height * 0.8);
+    const skyBlue = sky[2] > sky[0] + 20 && sky[2] > 120;
+    const grey = Math.abs(road[0] - road[1]) < 20 && Math.abs(road[1] - road[2]) < 25 &&
+                 road[0] > 30 && road[0] < 150;
+    return skyBlue && grey ? { sky, road } : null;
+  }, 60);
+  check("a level starts and the canvas shows the road", !!race,
+        race ? `sky ${race.found.sky}, road ${race.found.road}` : "");
+  if (race) {
+    await sleep(4000);
+    savePicture((await canvasPixels(page)).png, "web-race.png");
+    const fps = await framesPerSecond(page, 5);
+    console.log(`figure: race at 844x390 ${fps.toFixed(1)} frames a second`);
+    const m = await memory(page);
+    console.log(`figure: memory at 844x390, wasm ${(m.wasm / 2 ** 20).toFixed(0)} MiB, ` +
+                `JavaScript heap ${(m.js / 2 ** 20).toFixed(1)} MiB`);
+  }
+  return { page, lines };
+}
+
+async function savedConsent(page) {
+  // A moment for the last save to reach the browser's storage, then a new visit.
+  await sleep(1500);
+  await page.reload({ waitUntil: "load" });
+  const until = Date.now() + 30000;
+  let stored = false;
+  while (!stored && Date.now() < until) {
+    stored = await page.evaluate(() => {
+      try {
+        const bytes = FS.readFile("/home/web_user/.local/share/lapline/settings.sqlite");
+        return new TextDecoder("latin1").decode(bytes).includes("ConsentPopUp");
+      } catch { return false; }
+    }).catch(() => false);
+    if (!stored) await sleep(500);
+  }
+  check('the settings store holds "ConsentPopUp" after a reload', stored);
+}
+
+async function raceAt(browser, origin, width, height) {
+  const lines = [];
+  const page = await newPage(browser, width, height, lines);
+  await page.goto(`${origin}/?level=1`, { waitUntil: "load" });
+  await sleep(12000);
+  const fps = await framesPerSecond(page, 5);
+  console.log(`figure: race at ${width}x${height} ${fps.toFixed(1)} frames a second`);
+  await page.close();
+}
+
+function nativeTranscript(script) {
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), "lapline-native-"));
+  try {
+    return execFileSync(options.lapline, ["--data-dir", data, "play", "--headless", "--script",
+                                          script], { stdio: ["ignore", "pipe", "ignore"] })
+      .toString();
+  } finally {
+    fs.rmSync(data, { recursive: true, force: true });
+  }
+}
+
+// The native-ad card shows once its downloads are in, which today depends on the machine's
+// speed (not on game time): its line is left out of the comparison.
+const variesToday = (line) => /native|NativeAd|nativeAd/i.test(line);
+
+async function scriptedPlayer(browser, origin) {
+  const lines = [];
+  const page = await newPage(browser, 844, 390, lines);
+  await page.goto(`${origin}/?script=sessions/first_launch.lps`, { waitUntil: "load" });
+  const until = Date.now() + 600000;
+  while (!lines.some((l) => l.text.startsWith("lapline: the script ended")) && Date.now() < until)
+    await sleep(500);
+  const ended = lines.find((l) => l.text.startsWith("lapline: the script ended"));
+  const web = lines.filter((l) => l.type === "log" && !l.text.startsWith("lapline: "))
+    .map((l) => l.text);
+  const native = nativeTranscript(path.join(root, "scripts/sessions/first_launch.lps"))
+    .split("\n").filter((l) => l !== "");
+  const a = native.filter((l) => !variesToday(l)), b = web.filter((l) => !variesToday(l));
+  let first = -1;
+  for (let i = 0; i < Math.max(a.length, b.length); i++)
+    if (a[i] !== b[i]) { first = i; break; }
+  check("first_launch.lps ends well in the page", !!ended && / 0$/.test(ended.text),
+        ended ? ended.text : "no end");
+  check("first_launch.lps gives the native transcript in the page", first < 0,
+        first < 0 ? `${a.length} lines` :
+          `line ${first + 1}: native "${a[first]}", page "${b[first]}"`);
+  await page.close();
+}
+
+async function main() {
+  const size = downloadSize();
+  console.log(`figure: page download ${(size.gz / 2 ** 20).toFixed(2)} MiB compressed ` +
+              `(gzip -9), ${(size.raw / 2 ** 20).toFixed(2)} MiB as built`);
+  const { server, origin } = await startServer();
+  const { browser, profile } = await launch();
+  try {
+    const { page } = await firstLaunch(browser, origin);
+    await savedConsent(page);
+    await page.close();
+    await raceAt(browser, origin, 1280, 720);
+    await scriptedPlayer(browser, origin);
+  } catch (e) {
+    check("the browser test runs", false, String(e && e.stack || e));
+  } finally {
+    await browser.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  const failed = results.filter((r) => !r.ok).length;
+  console.log(`${results.length - failed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main();

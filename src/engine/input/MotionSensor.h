@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/math/Vec.h"
+
+namespace lapline::motion_sensor {
+
+// The latest reading of a motion sensor that the platform gives outside SDL (a browser's
+// devicemotion events), in SDL's terms: m/s^2 along the screen's axes as it is turned now, at
+// rest reading +g upward. Nothing on the desktop, and nothing before a first reading.
+std::optional<Vec3> reading();
+
+}  // namespace lapline::motion_sensor
