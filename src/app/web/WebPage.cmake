@@ -13,8 +13,6 @@ target_link_options(lapline PRIVATE
     -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
-    # SDL's audio resumes the browser's audio at the first gesture through this helper.
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
     -sINVOKE_RUN=0
     -sMODULARIZE=0
     # SHELL: keeps the repeated flags, which CMake would fold into one.
