@@ -13,6 +13,10 @@ target_link_options(lapline PRIVATE
     -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+    # SDL's audio calls emscripten's JavaScript helpers by name (emscripten's own SDL port
+    # adds them the same way); read from a file, since CMake's quoting turns their "$" into
+    # a shell variable.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_library_funcs.txt
     -sINVOKE_RUN=0
     -sMODULARIZE=0
     # SHELL: keeps the repeated flags, which CMake would fold into one.
@@ -22,7 +26,8 @@ target_link_options(lapline PRIVATE
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@/content/fonts/DejaVuSans-Bold.ttf")
 # The content is packed at link time: a change to it links the page again.
 file(GLOB_RECURSE content CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
-set_property(TARGET lapline APPEND PROPERTY LINK_DEPENDS ${content})
+set_property(TARGET lapline APPEND PROPERTY LINK_DEPENDS ${content}
+    ${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_library_funcs.txt)
 # The scripted player's sessions are served beside the page (?script=sessions/NAME.lps).
 add_custom_command(TARGET lapline POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html
