@@ -150,6 +150,18 @@ void main() {
 }
 )";
 
+// Text: the atlas's red is the glyph's coverage. (WebGL has no texture swizzle to do this.)
+constexpr const char* kScreenCoverageFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+    outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+}
+)";
+
 // Plain rectangles: what the textured one gives with the white texture, without sampling it.
 constexpr const char* kScreenPlainFragment = R"(#version 300 es
 precision mediump float;
@@ -245,6 +257,9 @@ Screen makeScreen() {
     s.texture = glGetUniformLocation(s.program.get(), "uTexture");
     s.plain = link(kScreenVertex, kScreenPlainFragment);
     s.plainProjection = glGetUniformLocation(s.plain.get(), "uProjection");
+    s.coverage = link(kScreenVertex, kScreenCoverageFragment);
+    s.coverageProjection = glGetUniformLocation(s.coverage.get(), "uProjection");
+    s.coverageTexture = glGetUniformLocation(s.coverage.get(), "uTexture");
     return s;
 }
 
