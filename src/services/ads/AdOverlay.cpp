@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/core/World.h"
 #include "engine/files/Folders.h"
 #include "engine/image/ImageDecoder.h"
@@ -54,7 +55,7 @@ TextLabel& label(World& world, const char* name, SceneObject& parent, const Rect
 
 using CreativeFile = std::shared_ptr<const std::vector<std::uint8_t>>;
 
-// Reads a creative's file; runs on a worker thread.
+// Reads a creative's file; runs on a worker thread where there is one.
 CreativeFile readCreative(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
@@ -74,10 +75,8 @@ std::map<std::string, std::shared_future<CreativeFile>>& creatives() {
 void prefetchCreative(const std::string& creative) {
     if (creative.empty() || creatives().contains(creative))
         return;
-    // Where no thread can be started (a web page has none) the file is read when first needed.
-    creatives()[creative] = std::async(std::launch::async | std::launch::deferred, readCreative,
-                                       folders::appData() / creative)
-                                .share();
+    creatives()[creative] =
+        std::async(threads::background(), readCreative, folders::appData() / creative).share();
 }
 
 std::shared_ptr<const Sprite> creativeSprite(const std::string& creative) {
