@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/math/UniformDraw.h"
 #include "services/ads/BannerView.h"
 
 namespace lapline::services::ads {
@@ -319,7 +320,7 @@ void AdNetwork::schedule(World& world, double delay, std::function<void()> fire)
 }
 
 float AdNetwork::draw() {
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(random_);
+    return uniform::unit(random_);
 }
 
 void AdNetwork::frameBoundary(World& world) {
