@@ -114,17 +114,41 @@ async function waitFor(what, test, seconds) {
   }
 }
 
+// The game's frames a second (the frames it ran, not the browser's animation frames).
 async function framesPerSecond(page, seconds) {
   return page.evaluate((ms) => new Promise((resolve) => {
-    let frames = 0;
-    const start = performance.now();
-    const tick = () => {
-      frames++;
-      if (performance.now() - start < ms) requestAnimationFrame(tick);
-      else resolve(frames / ((performance.now() - start) / 1000));
-    };
-    requestAnimationFrame(tick);
+    const frames = () => Module._lapline_frames();
+    const start = performance.now(), first = frames();
+    setTimeout(() => resolve((frames() - first) / ((performance.now() - start) / 1000)), ms);
   }), seconds * 1000);
+}
+
+// Where the game shows the named control, in the page's pixels, or null.
+async function control(page, name) {
+  return page.evaluate((name) => {
+    if (typeof Module === "undefined" || !Module.ccall) return null;
+    const answer = Module.ccall("lapline_control", "string", ["string"], [name]);
+    if (!answer) return null;
+    const [x, y, width, height] = answer.split(" ").map(Number);
+    const r = Module.canvas.getBoundingClientRect();
+    return { x: r.left + (x * r.width) / width, y: r.top + (y * r.height) / height };
+  }, name).catch(() => null);
+}
+
+async function waitForControl(page, name, seconds) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const at = await control(page, name);
+    if (at || Date.now() > until) return at;
+    await sleep(250);
+  }
+}
+
+// A finger on the named control, once the game shows it.
+async function tap(page, name, seconds = 10) {
+  const at = await waitForControl(page, name, seconds);
+  if (at) await page.touchscreen.tap(at.x, at.y);
+  return !!at;
 }
 
 async function memory(page) {
@@ -175,7 +199,8 @@ async function firstLaunch(browser, origin) {
     return { page, lines };
   const firstMenuSeconds = (Date.now() - started) / 1000;
   console.log(`figure: load to the first menu frame ${firstMenuSeconds.toFixed(1)} s`);
-  await page.touchscreen.tap(consent.found.x, consent.found.y);
+  if (!check("the consent popup's ACCEPT takes a touch", await tap(page, "acceptButton")))
+    return { page, lines };
   // The garage: the sky over the turntable, and the orange PLAY.
   const garage = await waitFor(what, (im) => {
     const b = orangeButton(im);
@@ -184,12 +209,10 @@ async function firstLaunch(browser, origin) {
   if (!check("a touch on ACCEPT leads to the garage", !!garage)) return { page, lines };
   await sleep(1500);
   savePicture((await canvasPixels(page)).png, "web-garage.png");
-  await page.touchscreen.tap(garage.found.x, garage.found.y);
-  await sleep(1500);
-  // The level choice: its first button, orange too.
-  const choice = await waitFor(what, orangeButton, 10);
-  if (!check("PLAY leads to the level choice", !!choice)) return { page, lines };
-  await page.touchscreen.tap(choice.found.x, choice.found.y);
+  if (!check("PLAY takes a touch", await tap(page, "playButton0"))) return { page, lines };
+  // The level choice, and a touch on its first level.
+  if (!check("PLAY leads to the level choice", await tap(page, "Level1")))
+    return { page, lines };
   // The race: road under the sky.
   const race = await waitFor(what, (im) => {
     const sky = pixel(im, im.width / 2, 10);
@@ -220,15 +243,22 @@ async function savedConsent(page) {
   const until = Date.now() + 30000;
   let stored = false;
   while (!stored && Date.now() < until) {
+    // The store's database and its write-ahead log, as the browser's storage gave them back.
     stored = await page.evaluate(() => {
-      try {
-        const bytes = FS.readFile("/home/web_user/.local/share/lapline/settings.sqlite");
-        return new TextDecoder("latin1").decode(bytes).includes("ConsentPopUp");
-      } catch { return false; }
+      const store = "/home/web_user/.local/share/lapline/settings.sqlite";
+      return [store, store + "-wal"].some((file) => {
+        try {
+          return new TextDecoder("latin1").decode(FS.readFile(file)).includes("ConsentPopUp");
+        } catch { return false; }
+      });
     }).catch(() => false);
     if (!stored) await sleep(500);
   }
   check('the settings store holds "ConsentPopUp" after a reload', stored);
+  // And the game reads it: the garage, without asking again.
+  const garage = await waitForControl(page, "playButton0", 30);
+  const asked = await control(page, "acceptButton");
+  check("after a reload the game opens on the garage", !!garage && !asked);
 }
 
 async function raceAt(browser, origin, width, height) {

@@ -8,6 +8,7 @@
 
 #include "app/FreedMemory.h"
 #include "app/LevelWorld.h"
+#include "app/PageProbe.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
@@ -109,6 +110,7 @@ int runWindow(const PlayOptions& options) {
         run->renderer->setEnabled(!run->input->windowHidden());
         w.runFrame(dt);
         ++run->frames;
+        page_probe::frameRan(w);
         run->report->frame();
         if (run->input->quitRequested())
             w.quit();
@@ -122,6 +124,7 @@ int runWindow(const PlayOptions& options) {
             run->report->farthest());
         log::info(line);
         run->report.reset();
+        page_probe::ended();
         run->world.reset();
         Communicator::DestroyInstance();
     };

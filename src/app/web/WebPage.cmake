@@ -11,7 +11,7 @@ target_link_options(lapline PRIVATE
     -sFORCE_FILESYSTEM=1
     -lidbfs.js
     -sEXIT_RUNTIME=0
-    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
     # SDL's audio calls emscripten's JavaScript helpers by name (emscripten's own SDL port
     # adds them the same way); read from a file, since CMake's quoting turns their "$" into

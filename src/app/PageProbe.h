@@ -1,0 +1,15 @@
+#pragma once
+
+namespace lapline {
+class World;
+}
+
+namespace lapline::app::page_probe {
+
+// What a test driving the web page may ask the running game: how many frames it has run (not
+// the browser's animation frames) and where a named control is, so that its synthetic
+// touches land on the control whatever the layout. Nothing on the desktop.
+void frameRan(World& world);
+void ended();
+
+}  // namespace lapline::app::page_probe
