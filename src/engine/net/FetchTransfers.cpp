@@ -46,6 +46,8 @@ std::string statusLine(const emscripten_fetch_t& fetch) {
     return line;
 }
 
+// Closing a request the browser has not finished calls its error handler once more; the
+// record goes first, so that call finds none and returns.
 void close(emscripten_fetch_t* fetch) {
     pending().erase(fetch);
     emscripten_fetch_close(fetch);
@@ -71,24 +73,24 @@ void onSuccess(emscripten_fetch_t* fetch) {
 
 void onError(emscripten_fetch_t* fetch) {
     const auto it = pending().find(fetch);
-    if (it != pending().end()) {
-        if (auto transfer = it->second.transfer.lock(); transfer && !transfer->done) {
-            transfer->done = true;
-            transfer->responseCode = fetch->status;
-            if (fetch->status >= 400) {
-                // The body of an error page is kept, as curl keeps it.
-                transfer->statusLine = statusLine(*fetch);
-                transfer->error = transfer->statusLine;
-                if (fetch->numBytes <= transfer->maxBytes)
-                    transfer->body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
-            } else {
-                // The browser tells no more than that the request failed; curl's words for it.
-                transfer->responseCode = 0;
-                const float took =
-                    std::chrono::duration<float>(Clock::now() - it->second.started).count();
-                transfer->error = took >= it->second.timeoutSeconds ? "Timeout was reached"
-                                                                    : "Couldn't connect to server";
-            }
+    if (it == pending().end())
+        return;  // from close(): the request is being closed already
+    if (auto transfer = it->second.transfer.lock(); transfer && !transfer->done) {
+        transfer->done = true;
+        transfer->responseCode = fetch->status;
+        if (fetch->status >= 400) {
+            // The body of an error page is kept, as curl keeps it.
+            transfer->statusLine = statusLine(*fetch);
+            transfer->error = transfer->statusLine;
+            if (fetch->numBytes <= transfer->maxBytes)
+                transfer->body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
+        } else {
+            // The browser tells no more than that the request failed; curl's words for it.
+            transfer->responseCode = 0;
+            const float took =
+                std::chrono::duration<float>(Clock::now() - it->second.started).count();
+            transfer->error = took >= it->second.timeoutSeconds ? "Timeout was reached"
+                                                                : "Couldn't connect to server";
         }
     }
     close(fetch);
