@@ -282,10 +282,6 @@ function nativeTranscript(script) {
   }
 }
 
-// The native-ad card shows once its downloads are in, which today depends on the machine's
-// speed (not on game time): its line is left out of the comparison.
-const variesToday = (line) => /native|NativeAd|nativeAd/i.test(line);
-
 async function scriptedPlayer(browser, origin) {
   const lines = [];
   const page = await newPage(browser, 844, 390, lines);
@@ -294,19 +290,19 @@ async function scriptedPlayer(browser, origin) {
   while (!lines.some((l) => l.text.startsWith("lapline: the script ended")) && Date.now() < until)
     await sleep(500);
   const ended = lines.find((l) => l.text.startsWith("lapline: the script ended"));
+  // The transcript is the program's standard output: the page's console.log lines.
   const web = lines.filter((l) => l.type === "log" && !l.text.startsWith("lapline: "))
-    .map((l) => l.text);
+    .map((l) => l.text).filter((l) => l !== "");
   const native = nativeTranscript(path.join(root, "scripts/sessions/first_launch.lps"))
     .split("\n").filter((l) => l !== "");
-  const a = native.filter((l) => !variesToday(l)), b = web.filter((l) => !variesToday(l));
   let first = -1;
-  for (let i = 0; i < Math.max(a.length, b.length); i++)
-    if (a[i] !== b[i]) { first = i; break; }
+  for (let i = 0; i < Math.max(native.length, web.length); i++)
+    if (native[i] !== web[i]) { first = i; break; }
   check("first_launch.lps ends well in the page", !!ended && / 0$/.test(ended.text),
         ended ? ended.text : "no end");
   check("first_launch.lps gives the native transcript in the page", first < 0,
-        first < 0 ? `${a.length} lines` :
-          `line ${first + 1}: native "${a[first]}", page "${b[first]}"`);
+        first < 0 ? `${native.length} lines` :
+          `line ${first + 1}: native "${native[first]}", page "${web[first]}"`);
   await page.close();
 }
 

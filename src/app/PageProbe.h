@@ -11,5 +11,8 @@ namespace lapline::app::page_probe {
 // touches land on the control whatever the layout. Nothing on the desktop.
 void frameRan(World& world);
 void ended();
+// A scripted run (`play --headless --script`) ended with this exit code: the page's
+// Module.onScriptEnded(code) is called.
+void scriptEnded(int exitCode);
 
 }  // namespace lapline::app::page_probe

@@ -23,6 +23,15 @@ void ended() {
     watched = nullptr;
 }
 
+void scriptEnded(int exitCode) {
+    EM_ASM(
+        {
+            if (Module.onScriptEnded)
+                Module.onScriptEnded($0);
+        },
+        exitCode);
+}
+
 }  // namespace lapline::app::page_probe
 
 using namespace lapline;

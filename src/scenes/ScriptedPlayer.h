@@ -55,7 +55,25 @@ struct ScriptedRun {
 };
 int runScript(World& world, ScriptedPlayerInput& input, const ScriptedRun& run);
 
-// The whole game set up as `lapline play --headless` runs it, then the script.
+// The whole game set up as `lapline play --headless` runs it, then the script, a frame at a
+// time: advance() runs the commands due and one frame, false once the script has ended.
+class ScriptedGame {
+public:
+    ScriptedGame(const LevelSet& levels, const ScriptedRun& run);
+    ~ScriptedGame();
+    ScriptedGame(const ScriptedGame&) = delete;
+    ScriptedGame& operator=(const ScriptedGame&) = delete;
+
+    bool advance();
+    int exitCode() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    bool ended_ = false;
+};
+
+// The same, played to its end.
 int runScriptedGame(const LevelSet& levels, const ScriptedRun& run);
 
 }  // namespace lapline

@@ -60,17 +60,18 @@ var Module = (function () {
       : ["play", "--size", Math.max(16, innerWidth) + "x" + Math.max(16, innerHeight)];
     if (!script && params.get("level"))
       args.push("--level", params.get("level"));
-    var code = Module.callMain(args);
-    if (script) {
-      Module.laplineExit = code;
-      console.log("lapline: the script ended with exit code " + code);
-    }
+    Module.callMain(args);
   }
 
   return {
     canvas: document.getElementById("canvas"),
     preRun: [script ? loadScript : mountSaves],
     onRuntimeInitialized: start,
+    // The scripted player plays on after main returns; this comes at its end.
+    onScriptEnded: function (code) {
+      Module.laplineExit = code;
+      console.log("lapline: the script ended with exit code " + code);
+    },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     setStatus: function (text) { if (text) status.textContent = text; },
