@@ -1,5 +1,6 @@
 #include "frontend/MenuCaptions.h"
 
+#include "engine/input/MotionSensor.h"
 #include "frontend/StoredSettings.h"
 
 namespace lapline {
@@ -29,8 +30,11 @@ void MenuCaptions::onFrame() {
         return;
     show(carName, carNames, menu->selectedCar);
     show(levelName, levelNames, menu->selectedLevel);
+    const int mode = stored::read(stored::ControlSettings);
     if (controlMode)
-        controlMode->setText(controlModeText(stored::read(stored::ControlSettings)));
+        controlMode->setText(controlModeText(mode));
+    if (motionPermission)
+        motionPermission->setActive(mode == 1 && motion_sensor::needsPermission());
 }
 
 }  // namespace lapline

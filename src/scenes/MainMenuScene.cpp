@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/files/ConfigFile.h"
 #include "engine/files/Folders.h"
+#include "engine/input/MotionSensor.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MainCamera.h"
 #include "engine/render/Renderer.h"
@@ -266,6 +267,13 @@ void instructions(Menu& menu, MenuCaptions& captions) {
                    {{0.5f, 0.5f}, {-400.0f + 400.0f * static_cast<float>(k), -160}, {340, 100}},
                    modes[k], [k](MainMenuScript& x) { x.SetControlsType(k); });
     }
+    // Shown in tilt mode where the browser lets a page read the motion sensor only once asked.
+    SceneObject& allow =
+        menuButton(menu, "MotionPermission", s, {{1, 0}, {-40, 40}, {620, 100}},
+                   "ALLOW MOTION SENSOR", [](MainMenuScript&) { motion_sensor::askPermission(); })
+            .sceneObject();
+    allow.setActive(false);
+    captions.motionPermission = &allow;
     label(w, "MusicLabel", s, {{0.5f, 0}, {-480, 200}, {240, 70}}, "MUSIC", 44);
     SceneObject& slider = element(w, "musicVolume", s, {{0.5f, 0}, {80, 200}, {800, 60}});
     auto& volume = slider.addComponent<Slider>();

@@ -1,6 +1,7 @@
 // The page around the game: its saves on the browser's storage, its arguments from the
-// address (?script=FILE plays a script headless, its transcript on the console), sound and
-// the motion sensor started at the first touch, as browsers require.
+// address (?script=FILE plays a script headless, its transcript on the console), sound
+// started at the first touch and the motion sensor's permission asked for, as browsers
+// require.
 "use strict";
 
 var Module = (function () {
@@ -9,20 +10,25 @@ var Module = (function () {
   var saves = "/home/web_user/.local/share/lapline";
   var status = document.getElementById("status");
 
-  function startSoundAndMotion() {
+  function startSound() {
     var sdl = Module.SDL2;
     if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended")
       sdl.audioContext.resume();
-    // iOS asks the player before a page may read the motion sensor (tilt steering).
-    if (typeof DeviceMotionEvent !== "undefined" &&
-        typeof DeviceMotionEvent.requestPermission === "function" && !Module.motionAsked) {
-      Module.motionAsked = true;
-      DeviceMotionEvent.requestPermission().catch(function () {});
-    }
   }
   ["pointerdown", "touchend", "keydown"].forEach(function (name) {
-    window.addEventListener(name, startSoundAndMotion, true);
+    window.addEventListener(name, startSound, true);
   });
+
+  // The instructions screen's button asks, in the frame after the player's tap, which
+  // browsers still count as the tap. One that takes only the tap's own handler (older iOS)
+  // refuses; then the next tap asks.
+  function askMotionPermission() {
+    DeviceMotionEvent.requestPermission()
+      .then(function (state) { Module.motionPermission = state; })
+      .catch(function () {
+        window.addEventListener("touchend", askMotionPermission, { capture: true, once: true });
+      });
+  }
 
   function mountSaves() {
     FS.mkdirTree(saves);
@@ -67,6 +73,7 @@ var Module = (function () {
     canvas: document.getElementById("canvas"),
     preRun: [script ? loadScript : mountSaves],
     onRuntimeInitialized: start,
+    askMotionPermission: askMotionPermission,
     // The scripted player plays on after main returns; this comes at its end.
     onScriptEnded: function (code) {
       Module.laplineExit = code;

@@ -11,4 +11,10 @@ namespace lapline::motion_sensor {
 // rest reading +g upward. Nothing on the desktop, and nothing before a first reading.
 std::optional<Vec3> reading();
 
+// Whether the sensor is read only once the player allows it: some browsers ask, and only when
+// asked during a tap. True until it is allowed; never on the desktop.
+bool needsPermission();
+// Asks for it; call while handling the player's tap.
+void askPermission();
+
 }  // namespace lapline::motion_sensor

@@ -7,4 +7,10 @@ std::optional<Vec3> reading() {
     return std::nullopt;
 }
 
+bool needsPermission() {
+    return false;
+}
+
+void askPermission() {}
+
 }  // namespace lapline::motion_sensor

@@ -1,3 +1,4 @@
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -29,7 +30,27 @@ EM_BOOL onMotion(int, const EmscriptenDeviceMotionEvent* event, void*) {
     return EM_FALSE;
 }
 
+// The page keeps the answer (src/app/web/page.js).
+EM_JS(int, permissionWanted, (), {
+    return typeof DeviceMotionEvent != "undefined" &&
+           typeof DeviceMotionEvent.requestPermission == "function" &&
+           Module.motionPermission != "granted";
+});
+
+EM_JS(void, requestPermission, (), {
+    if (Module.askMotionPermission)
+        Module.askMotionPermission();
+});
+
 }  // namespace
+
+bool needsPermission() {
+    return permissionWanted() != 0;
+}
+
+void askPermission() {
+    requestPermission();
+}
 
 std::optional<Vec3> reading() {
     static const bool listening = emscripten_set_devicemotion_callback(
