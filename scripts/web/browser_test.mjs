@@ -209,6 +209,7 @@ async function firstLaunch(browser, origin) {
   if (!check("a touch on ACCEPT leads to the garage", !!garage)) return { page, lines };
   await sleep(1500);
   savePicture((await canvasPixels(page)).png, "web-garage.png");
+  await motionPermission(page);
   if (!check("PLAY takes a touch", await tap(page, "playButton0"))) return { page, lines };
   // The level choice, and a touch on its first level.
   if (!check("PLAY leads to the level choice", await tap(page, "Level1")))
@@ -234,6 +235,28 @@ async function firstLaunch(browser, origin) {
                 `JavaScript heap ${(m.js / 2 ** 20).toFixed(1)} MiB`);
   }
   return { page, lines };
+}
+
+// Tilt steering on the instructions screen: where the browser asks before a page reads the
+// motion sensor (Chromium does, as iOS does), a button asks; once allowed it goes.
+async function motionPermission(page) {
+  const asks = await page.evaluate(() => typeof DeviceMotionEvent.requestPermission === "function");
+  if (!(await tap(page, "Instructionscrn")) || !(await tap(page, "SetControlsType1")))
+    return check("the instructions screen takes touches", false);
+  const offered = await waitForControl(page, "MotionPermission", 5);
+  check("in tilt mode the instructions screen offers the motion sensor's permission",
+        !!offered === asks, asks ? "" : "this browser does not ask");
+  if (offered) {
+    await page.touchscreen.tap(offered.x, offered.y);
+    let gone = false;
+    for (const until = Date.now() + 5000; !gone && Date.now() < until; await sleep(250))
+      gone = !(await control(page, "MotionPermission"));
+    check("a touch on it asks, and once allowed it goes", gone &&
+          (await page.evaluate(() => Module.motionPermission)) === "granted");
+  }
+  // Back to the buttons, and to the garage.
+  await tap(page, "SetControlsType0");
+  await tap(page, "SetSelectedLevel");
 }
 
 async function savedConsent(page) {
