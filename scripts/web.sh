@@ -3,19 +3,22 @@
 # their Debian sources (cached, see scripts/web/deps.sh) and the page into build-web/, then
 # serves it with `lapline serve` (built natively into build/).
 # Usage: scripts/web.sh [--host ADDR] [--port N]   serve on http://ADDR:N/ (127.0.0.1:8080)
-#        scripts/web.sh --check                    build, then run the browser test
+#        scripts/web.sh --check [TEST OPTIONS]     build, then run the browser test
 #                                                  (scripts/web/browser_test.mjs); its exit code
+# The test's options (--pictures DIR, --gl swiftshader|llvmpipe, --chromium PATH) follow
+# --check; it finds Chromium on the PATH unless told, or through CHROMIUM.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 host=127.0.0.1
 port=8080
 check=false
+test_options=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --host) host="$2"; shift 2 ;;
         --port) port="$2"; shift 2 ;;
-        --check) check=true; shift ;;
+        --check) check=true; shift; test_options=("$@"); break ;;
         *) echo "web.sh: unknown argument $1 (--host ADDR, --port N, --check)" >&2; exit 2 ;;
     esac
 done
@@ -45,6 +48,7 @@ cmake --build build --target lapline --parallel "$(nproc)"
 
 if $check; then
     (cd scripts/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-    exec node scripts/web/browser_test.mjs --lapline build/src/app/lapline --page "$page"
+    exec node scripts/web/browser_test.mjs --lapline build/src/app/lapline --page "$page" \
+        "${test_options[@]}"
 fi
 exec build/src/app/lapline serve --page "$page" --host "$host" --port "$port"

@@ -14,7 +14,7 @@ import path from "node:path";
 import zlib from "node:zlib";
 import puppeteer from "puppeteer-core";
 
-const options = { chromium: process.env.CHROMIUM || "", pictures: "" };
+const options = { chromium: process.env.CHROMIUM || "", pictures: "", gl: "swiftshader" };
 for (let i = 2; i < process.argv.length; i += 2)
   options[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
 const here = path.dirname(new URL(import.meta.url).pathname);
@@ -58,11 +58,19 @@ async function startServer() {
   return { server, origin: `http://127.0.0.1:${port}` };
 }
 
+// WebGL on a software rasteriser: Chromium's SwiftShader, or Mesa's llvmpipe (the desktop
+// build's, for figures beside it; LP_NUM_THREADS applies).
+const rasterisers = {
+  swiftshader: ["--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+  llvmpipe: ["--use-angle=gl-egl"],
+};
+
 async function launch() {
-  const args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+  if (!rasterisers[options.gl]) throw new Error(`--gl takes ${Object.keys(rasterisers)}`);
+  const args = ["--headless=new", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                "--ignore-gpu-blocklist", "--autoplay-policy=no-user-gesture-required"];
+                "--disable-sync", "--ignore-gpu-blocklist",
+                "--autoplay-policy=no-user-gesture-required", ...rasterisers[options.gl]];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "lapline-chromium-"));
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true,
@@ -151,11 +159,26 @@ async function tap(page, name, seconds = 10) {
   return !!at;
 }
 
-async function memory(page) {
+// The tab's memory: the game's WebAssembly memory, the JavaScript heap, and what the tab's
+// renderer process and the GPU process (where the rasteriser draws) hold resident.
+async function memory(browser, page) {
   const metrics = await page.metrics();
   const wasm = await page.evaluate(() => (typeof HEAP8 !== "undefined" ? HEAP8.length : 0));
-  return { js: metrics.JSHeapUsedSize, wasm };
+  const resident = {};
+  try {
+    const session = await browser.target().createCDPSession();
+    const { processInfo } = await session.send("SystemInfo.getProcessInfo");
+    for (const p of processInfo) {
+      const status = fs.readFileSync(`/proc/${p.id}/status`, "utf8");
+      const kb = Number((status.match(/VmRSS:\s+(\d+)/) || [0, 0])[1]);
+      resident[p.type] = Math.max(resident[p.type] || 0, kb * 1024);
+    }
+    await session.detach();
+  } catch {}
+  return { js: metrics.JSHeapUsedSize, wasm, resident };
 }
+
+const mib = (bytes) => (bytes / 2 ** 20).toFixed(0) + " MiB";
 
 function savePicture(png, name) {
   if (!options.pictures) return;
@@ -197,8 +220,11 @@ async function firstLaunch(browser, origin) {
   if (!check("the consent popup appears", !!consent,
              consent ? "" : lines.slice(-5).map((l) => l.text).join(" | ")))
     return { page, lines };
-  const firstMenuSeconds = (Date.now() - started) / 1000;
-  console.log(`figure: load to the first menu frame ${firstMenuSeconds.toFixed(1)} s`);
+  const seen = (Date.now() - started) / 1000;
+  const first = await page.evaluate(() => Module.firstFrameAt / 1000);
+  console.log(`figure: load to the first menu frame ${first.toFixed(2)} s (the game's first ` +
+              `frame after the page was opened; the consent popup seen on the screen after ` +
+              `${seen.toFixed(1)} s)`);
   if (!check("the consent popup's ACCEPT takes a touch", await tap(page, "acceptButton")))
     return { page, lines };
   // The garage: the sky over the turntable, and the orange PLAY.
@@ -228,11 +254,6 @@ async function firstLaunch(browser, origin) {
   if (race) {
     await sleep(4000);
     savePicture((await canvasPixels(page)).png, "web-race.png");
-    const fps = await framesPerSecond(page, 5);
-    console.log(`figure: race at 844x390 ${fps.toFixed(1)} frames a second`);
-    const m = await memory(page);
-    console.log(`figure: memory at 844x390, wasm ${(m.wasm / 2 ** 20).toFixed(0)} MiB, ` +
-                `JavaScript heap ${(m.js / 2 ** 20).toFixed(1)} MiB`);
   }
   return { page, lines };
 }
@@ -284,13 +305,18 @@ async function savedConsent(page) {
   check("after a reload the game opens on the garage", !!garage && !asked);
 }
 
+// Level 1, 12 s after the page opened, for 5 s.
 async function raceAt(browser, origin, width, height) {
   const lines = [];
   const page = await newPage(browser, width, height, lines);
   await page.goto(`${origin}/?level=1`, { waitUntil: "load" });
   await sleep(12000);
   const fps = await framesPerSecond(page, 5);
-  console.log(`figure: race at ${width}x${height} ${fps.toFixed(1)} frames a second`);
+  const m = await memory(browser, page);
+  console.log(`figure: race at ${width}x${height} (${options.gl}): ${fps.toFixed(1)} game ` +
+              `frames a second; memory: WebAssembly ${mib(m.wasm)}, JavaScript heap ` +
+              `${mib(m.js)}, resident: tab ${mib(m.resident.renderer || 0)}, GPU process ` +
+              `${mib(m.resident.GPU || m.resident.gpu || 0)}`);
   await page.close();
 }
 
@@ -348,6 +374,7 @@ async function main() {
     const { page } = await firstLaunch(browser, origin);
     await savedConsent(page);
     await page.close();
+    await raceAt(browser, origin, 844, 390);
     await raceAt(browser, origin, 1280, 720);
     await scriptedPlayer(browser, origin);
   } catch (e) {

@@ -16,7 +16,8 @@ double frames = 0;
 
 void frameRan(World& world) {
     watched = &world;
-    ++frames;
+    if (++frames == 1)
+        EM_ASM({ Module.firstFrameAt = performance.now(); });
 }
 
 void ended() {
