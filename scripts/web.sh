@@ -51,4 +51,14 @@ if $check; then
     exec node scripts/web/browser_test.mjs --lapline build/src/app/lapline --page "$page" \
         "${test_options[@]}"
 fi
+# Where a phone on the same network finds it.
+case "$host" in
+    127.*|localhost|::1) addresses=() ;;
+    0.0.0.0|::) read -ra addresses <<<"$(hostname -I 2>/dev/null || true)" ;;
+    *) addresses=("$host") ;;
+esac
+for address in "${addresses[@]}"; do
+    [[ "$address" == *:* ]] && address="[$address]"
+    echo "From a phone on the same network: http://$address:$port/"
+done
 exec build/src/app/lapline serve --page "$page" --host "$host" --port "$port"
