@@ -4,6 +4,8 @@
 // checks the pictures the canvas shows, reloads and looks for the saved consent, then runs
 // the scripted player in the page and compares its transcript with the native one.
 // Usage: node browser_test.mjs --lapline PATH --page DIR [--chromium PATH] [--pictures DIR]
+//                               [--gl swiftshader|llvmpipe] [--failures DIR]
+// (--failures: where pictures of failed checks go; the temporary folder unless told)
 // Prints figures (download size, time to the first menu frame, frames a second, memory) and
 // ends with "N passed, N failed"; the exit code is 0 only when everything passed.
 import { execFileSync, spawn } from "node:child_process";
@@ -21,9 +23,21 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 const root = path.resolve(here, "../..");
 
 const results = [];
+// The page the checks are about: a failed check leaves a picture of it and its last lines.
+const shown = { page: null, lines: [] };
+const failurePictures = [];
 function check(name, ok, detail = "") {
   results.push({ name, ok });
   console.log(`${ok ? "PASS" : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+  if (!ok && shown.page) {
+    const dir = options.failures || path.join(os.tmpdir(), "lapline-browser-test");
+    const file = path.join(dir, `failed-${results.length}.png`);
+    fs.mkdirSync(dir, { recursive: true });
+    console.log("  the page's last lines: " +
+                shown.lines.slice(-6).map((l) => l.text).join(" | "));
+    failurePictures.push(shown.page.screenshot({ path: file })
+      .then(() => console.log(`  a picture of the page: ${file}`), () => {}));
+  }
   return ok;
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -110,6 +124,18 @@ function orangeButton(image) {
 }
 
 const isDark = ([r, g, b]) => r + g + b < 60;
+const isSky = ([r, g, b]) => b > r + 20 && b > 120;
+const isRoad = ([r, g, b]) =>
+  Math.abs(r - g) < 20 && Math.abs(g - b) < 25 && r > 30 && r < 150;
+
+// The share of a band's middle half (from top to bottom, in parts of the height) that passes.
+function share(image, top, bottom, test) {
+  let n = 0, passed = 0;
+  for (let y = Math.round(image.height * top); y < image.height * bottom; y += 2)
+    for (let x = Math.round(image.width / 4); x < image.width * 0.75; x += 2, n++)
+      if (test(pixel(image, x, y))) passed++;
+  return n ? passed / n : 0;
+}
 
 async function waitFor(what, test, seconds) {
   const until = Date.now() + seconds * 1000;
@@ -178,6 +204,7 @@ async function memory(browser, page) {
   return { js: metrics.JSHeapUsedSize, wasm, resident };
 }
 
+const pct = (part) => `${Math.round(part * 100)}%`;
 const mib = (bytes) => (bytes / 2 ** 20).toFixed(0) + " MiB";
 
 function savePicture(png, name) {
@@ -192,6 +219,8 @@ async function newPage(browser, width, height, consoleLines) {
                            isLandscape: width > height });
   page.on("console", (m) => consoleLines.push({ type: m.type(), text: m.text() }));
   page.on("pageerror", (e) => consoleLines.push({ type: "pageerror", text: String(e) }));
+  shown.page = page;
+  shown.lines = consoleLines;
   return page;
 }
 
@@ -240,17 +269,15 @@ async function firstLaunch(browser, origin) {
   // The level choice, and a touch on its first level.
   if (!check("PLAY leads to the level choice", await tap(page, "Level1")))
     return { page, lines };
-  // The race: road under the sky.
+  // The race: sky above, road below. Bands, not points: the chase camera follows the car by
+  // the frames' real times, so the car and the HUD are not always at the same pixels.
   const race = await waitFor(what, (im) => {
-    const sky = pixel(im, im.width / 2, 10);
-    const road = pixel(im, im.width / 2, im.height * 0.8);
-    const skyBlue = sky[2] > sky[0] + 20 && sky[2] > 120;
-    const grey = Math.abs(road[0] - road[1]) < 20 && Math.abs(road[1] - road[2]) < 25 &&
-                 road[0] > 30 && road[0] < 150;
-    return skyBlue && grey ? { sky, road } : null;
+    const sky = share(im, 0.02, 0.12, isSky), road = share(im, 0.5, 0.75, isRoad);
+    return sky > 0.6 && road > 0.4 ? { sky, road } : null;
   }, 60);
   check("a level starts and the canvas shows the road", !!race,
-        race ? `sky ${race.found.sky}, road ${race.found.road}` : "");
+        race ? `sky ${pct(race.found.sky)} of the top band, road ${pct(race.found.road)} ` +
+               "of the middle band" : "");
   if (race) {
     await sleep(4000);
     savePicture((await canvasPixels(page)).png, "web-race.png");
@@ -393,6 +420,7 @@ async function main() {
   } catch (e) {
     check("the browser test runs", false, String(e && e.stack || e));
   } finally {
+    await Promise.all(failurePictures);
     await browser.close();
     server.kill();
     fs.rmSync(profile, { recursive: true, force: true });
