@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need. Safe to rerun.
+# Installs every Debian package the build, the tests and the benchmarks need, and the
+# packages named on the command line. Safe to rerun.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
     libegl-mesa0 libgl1-mesa-dri
     xvfb xauth xdotool
     clang libclang-rt-14-dev
+    "$@"
 )
 
 missing=()

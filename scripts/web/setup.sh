@@ -10,7 +10,6 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
 fi
 
-updated=false
 list=/etc/apt/sources.list.d/lapline-deb-src.sources
 if [ ! -f "$list" ]; then
     # The same mirrors as the system's own lines, for source packages.
@@ -28,17 +27,9 @@ Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
     $sudo apt-get update -qq
-    updated=true
 fi
 
 packages=(emscripten dpkg-dev tcl chromium chromium-driver)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
-$updated || $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+exec "$(dirname "$0")/../setup.sh" "${packages[@]}"
