@@ -124,6 +124,7 @@ function orangeButton(image) {
 }
 
 const isDark = ([r, g, b]) => r + g + b < 60;
+const isBright = ([r, g, b]) => r + g + b >= 300;
 const isSky = ([r, g, b]) => b > r + 20 && b > 120;
 const isRoad = ([r, g, b]) =>
   Math.abs(r - g) < 20 && Math.abs(g - b) < 25 && r > 30 && r < 150;
@@ -256,11 +257,11 @@ async function firstLaunch(browser, origin) {
               `${seen.toFixed(1)} s)`);
   if (!check("the consent popup's ACCEPT takes a touch", await tap(page, "acceptButton")))
     return { page, lines };
-  // The garage: the sky over the turntable, and the orange PLAY.
-  const garage = await waitFor(what, (im) => {
-    const b = orangeButton(im);
-    return b && !isDark(pixel(im, 5, 5)) ? b : null;
-  }, 30);
+  // The splash, then the garage: its PLAY, drawn in orange under the sky (the splash and the
+  // menus' other screens are dark).
+  const play = await waitForControl(page, "playButton0", 30);
+  const garage = play && await waitFor(what, (im) =>
+    orangeButton(im) && share(im, 0.02, 0.3, isBright) > 0.6, 10);
   if (!check("a touch on ACCEPT leads to the garage", !!garage)) return { page, lines };
   await sleep(1500);
   savePicture((await canvasPixels(page)).png, "web-garage.png");
