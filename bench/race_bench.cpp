@@ -1,4 +1,4 @@
-// links: lapline_scenes lapline_engine_vehicle
+// links: lapline_headless lapline_scenes lapline_engine_vehicle
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -14,8 +14,8 @@
 #include "engine/prefs/SettingsStore.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/WheelRaycaster.h"
+#include "headless/HeadlessRace.h"
 #include "race/Communicator.h"
-#include "scenes/HeadlessRace.h"
 #include "scenes/LevelScene.h"
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>

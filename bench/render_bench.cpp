@@ -1,4 +1,4 @@
-// links: lapline_scenes lapline_engine_ui
+// links: lapline_autopilot lapline_scenes lapline_engine_ui
 // Drawing figures, off-screen on Mesa's software rasteriser with two threads (LP_NUM_THREADS
 // is set to 2 unless the environment sets it): race frames of every shipped level at
 // 1280x720 with the whole field and the race screen, the renderer's own CPU time, memory,
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/Autopilot.h"
 #include "engine/core/World.h"
 #include "engine/files/Folders.h"
 #include "engine/input/Input.h"
@@ -25,7 +26,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiDrawing.h"
 #include "race/Communicator.h"
-#include "scenes/Autopilot.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ScenePhysics.h"
 

@@ -17,8 +17,12 @@ allowed() {  # layer -> the layers its files may include (itself included)
         sdk/utils) echo "engine services sdk analytics" ;;
         sdk) echo "engine services sdk" ;;
         race|frontend|ads|crosspromo|analytics) echo "engine services sdk analytics ads race frontend crosspromo" ;;
-        scenes) echo "engine services sdk race frontend ads crosspromo analytics scenes" ;;
-        app) echo "engine services sdk race frontend ads crosspromo analytics scenes app" ;;
+        gamedata) echo "engine gamedata" ;;
+        looks) echo "engine race gamedata looks" ;;
+        autopilot) echo "engine race autopilot" ;;
+        scenes) echo "engine services sdk race frontend ads crosspromo analytics gamedata looks scenes" ;;
+        headless) echo "engine race gamedata autopilot scenes headless" ;;
+        app) echo "engine services sdk race frontend ads crosspromo analytics gamedata looks autopilot scenes headless app" ;;
         *) echo "" ;;
     esac
 }

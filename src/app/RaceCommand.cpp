@@ -11,9 +11,9 @@
 #include "app/Arguments.h"
 #include "app/LevelWorld.h"
 #include "engine/prefs/SettingsStore.h"
-#include "scenes/HeadlessRace.h"
-#include "scenes/LevelData.h"
-#include "scenes/RaceReport.h"
+#include "gamedata/LevelData.h"
+#include "headless/HeadlessRace.h"
+#include "headless/RaceReport.h"
 
 namespace lapline::app {
 

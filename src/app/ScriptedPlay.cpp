@@ -7,9 +7,9 @@
 #include <sstream>
 #include <vector>
 
-#include "scenes/LevelData.h"
-#include "scenes/PlayScript.h"
-#include "scenes/ScriptedPlayer.h"
+#include "gamedata/LevelData.h"
+#include "headless/PlayScript.h"
+#include "headless/ScriptedPlayer.h"
 
 namespace lapline::app {
 

@@ -9,6 +9,7 @@
 #include "app/Arguments.h"
 #include "app/LevelWorld.h"
 #include "app/SizeArgument.h"
+#include "autopilot/Autopilot.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/OffscreenContext.h"
@@ -16,7 +17,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiDrawing.h"
 #include "race/Communicator.h"
-#include "scenes/Autopilot.h"
 
 namespace lapline::app {
 

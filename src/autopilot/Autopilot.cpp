@@ -1,4 +1,4 @@
-#include "scenes/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>

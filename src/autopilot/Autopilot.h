@@ -3,11 +3,11 @@
 #include <optional>
 #include <vector>
 
+#include "autopilot/RacingLine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/vehicle/OnScreenControls.h"
-#include "scenes/RacingLine.h"
 
 namespace lapline {
 

@@ -1,4 +1,4 @@
-#include "scenes/RacingLine.h"
+#include "autopilot/RacingLine.h"
 
 #include <algorithm>
 #include <cmath>

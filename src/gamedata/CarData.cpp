@@ -1,4 +1,4 @@
-#include "scenes/CarData.h"
+#include "gamedata/CarData.h"
 
 #include <algorithm>
 #include <array>

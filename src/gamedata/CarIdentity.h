@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "scenes/CarData.h"
+#include "gamedata/CarData.h"
 
 namespace lapline {
 

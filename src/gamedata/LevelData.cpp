@@ -1,4 +1,4 @@
-#include "scenes/LevelData.h"
+#include "gamedata/LevelData.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,8 +1,9 @@
-#include "scenes/HeadlessRace.h"
+#include "headless/HeadlessRace.h"
 
 #include <algorithm>
 #include <memory>
 
+#include "autopilot/Autopilot.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
@@ -10,7 +11,6 @@
 #include "race/Communicator.h"
 #include "race/DeadZonePlayer.h"
 #include "race/GameManager.h"
-#include "scenes/Autopilot.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "scenes/LevelData.h"
+#include "gamedata/LevelData.h"
+#include "headless/RaceRecorder.h"
 #include "scenes/LevelScene.h"
-#include "scenes/RaceRecorder.h"
 
 namespace lapline {
 

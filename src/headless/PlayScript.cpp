@@ -1,4 +1,4 @@
-#include "scenes/PlayScript.h"
+#include "headless/PlayScript.h"
 
 #include <array>
 #include <charconv>

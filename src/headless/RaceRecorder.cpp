@@ -1,15 +1,15 @@
-#include "scenes/RaceRecorder.h"
+#include "headless/RaceRecorder.h"
 
 #include <algorithm>
 
 #include "engine/core/World.h"
 #include "engine/ui/TextLabel.h"
+#include "gamedata/CarIdentity.h"
 #include "race/AICarController.h"
 #include "race/CarRecovery.h"
 #include "race/Communicator.h"
 #include "race/GameManager.h"
 #include "race/PositionManager.h"
-#include "scenes/CarIdentity.h"
 
 namespace lapline {
 

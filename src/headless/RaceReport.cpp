@@ -1,4 +1,4 @@
-#include "scenes/RaceReport.h"
+#include "headless/RaceReport.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scenes/HeadlessRace.h"
+#include "headless/HeadlessRace.h"
 
 namespace lapline {
 

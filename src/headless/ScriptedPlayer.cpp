@@ -1,9 +1,10 @@
-#include "scenes/ScriptedPlayer.h"
+#include "headless/ScriptedPlayer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "autopilot/Autopilot.h"
 #include "engine/core/Quote.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiLayout.h"
-#include "scenes/Autopilot.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {

@@ -9,9 +9,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "scenes/LevelData.h"
+#include "gamedata/LevelData.h"
+#include "headless/PlayScript.h"
 #include "scenes/LevelScene.h"
-#include "scenes/PlayScript.h"
 
 namespace lapline {
 

@@ -1,4 +1,4 @@
-#include "scenes/CarModel.h"
+#include "looks/CarModel.h"
 
 #include <algorithm>
 #include <array>

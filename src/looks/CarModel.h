@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/BeforeDraw.h"
-#include "scenes/CarData.h"
+#include "gamedata/CarData.h"
 
 namespace lapline {
 

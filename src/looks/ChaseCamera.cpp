@@ -1,4 +1,4 @@
-#include "scenes/ChaseCamera.h"
+#include "looks/ChaseCamera.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "scenes/HudSprites.h"
+#include "looks/HudSprites.h"
 
 #include <cmath>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "scenes/MenuArt.h"
+#include "looks/MenuArt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
-#include "scenes/LevelData.h"
+#include "gamedata/LevelData.h"
 
 namespace lapline::menu_art {
 

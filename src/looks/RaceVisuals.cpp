@@ -1,4 +1,4 @@
-#include "scenes/RaceVisuals.h"
+#include "looks/RaceVisuals.h"
 
 #include <vector>
 
@@ -9,11 +9,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sun.h"
+#include "gamedata/CarIdentity.h"
+#include "looks/CarModel.h"
+#include "looks/ChaseCamera.h"
+#include "looks/TrackDressing.h"
 #include "race/screenshots_.h"
-#include "scenes/CarIdentity.h"
-#include "scenes/CarModel.h"
-#include "scenes/ChaseCamera.h"
-#include "scenes/TrackDressing.h"
 
 namespace lapline {
 

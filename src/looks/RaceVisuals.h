@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenes/LevelData.h"
+#include "gamedata/LevelData.h"
 
 namespace lapline {
 

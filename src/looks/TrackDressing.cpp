@@ -1,4 +1,4 @@
-#include "scenes/TrackDressing.h"
+#include "looks/TrackDressing.h"
 
 #include <algorithm>
 #include <array>

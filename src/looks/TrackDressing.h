@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/render/Mesh.h"
-#include "scenes/LevelData.h"
+#include "gamedata/LevelData.h"
 
 namespace lapline {
 

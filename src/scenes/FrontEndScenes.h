@@ -5,7 +5,7 @@
 
 #include "engine/render/Texture.h"
 
-#include "scenes/LevelData.h"
+#include "gamedata/LevelData.h"
 #include "scenes/LevelScene.h"
 
 namespace lapline {

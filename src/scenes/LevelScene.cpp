@@ -16,6 +16,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
+#include "gamedata/CarIdentity.h"
+#include "looks/RaceVisuals.h"
 #include "race/AICarController.h"
 #include "race/CarRecovery.h"
 #include "race/DeadZonePlayer.h"
@@ -28,12 +30,10 @@
 #include "race/SpeedMeter.h"
 #include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
-#include "scenes/CarIdentity.h"
 #include "scenes/CrossPromoScene.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/GameAudio.h"
 #include "scenes/RaceHud.h"
-#include "scenes/RaceVisuals.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "scenes/CarData.h"
-#include "scenes/LevelData.h"
+#include "gamedata/CarData.h"
+#include "gamedata/LevelData.h"
 
 namespace lapline {
 

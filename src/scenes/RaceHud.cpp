@@ -18,7 +18,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/vehicle/OnScreenControls.h"
-#include "scenes/HudSprites.h"
+#include "looks/HudSprites.h"
 
 namespace lapline {
 

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "engine/files/Folders.h"
-#include "scenes/CarData.h"
+#include "gamedata/CarData.h"
 #include "support/TempDir.h"
 
 namespace lapline {

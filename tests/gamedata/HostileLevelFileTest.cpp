@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/Folders.h"
-#include "scenes/LevelData.h"
+#include "gamedata/LevelData.h"
 #include "support/TempDir.h"
 
 namespace lapline {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <set>
 
-#include "scenes/LevelData.h"
+#include "gamedata/LevelData.h"
 #include "support/TempDir.h"
 
 namespace lapline {

@@ -12,9 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/files/Folders.h"
 #include "engine/prefs/Prefs.h"
+#include "headless/PlayScript.h"
+#include "headless/ScriptedPlayer.h"
 #include "race/Communicator.h"
-#include "scenes/PlayScript.h"
-#include "scenes/ScriptedPlayer.h"
 #include "services/ads/AdNetwork.h"
 
 namespace lapline {

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/Prefs.h"
+#include "headless/RaceReport.h"
 #include "race/Communicator.h"
-#include "scenes/RaceReport.h"
 
 namespace lapline {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/files/Folders.h"
 #include "engine/prefs/Prefs.h"
+#include "headless/PlayScript.h"
+#include "headless/ScriptedPlayer.h"
 #include "race/Communicator.h"
-#include "scenes/PlayScript.h"
-#include "scenes/ScriptedPlayer.h"
 
 namespace lapline {
 namespace {
