@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/vehicle/OnScreenControls.h"
+#include "engine/vehicle/RaycastVehicle.h"
 #include "engine/vehicle/WheelRaycaster.h"
 
 namespace lapline {
@@ -23,11 +24,6 @@ namespace {
 
 constexpr float kTiltDeadZone = 0.05f;  // g
 constexpr float kTiltFullLock = 0.5f;   // g, about 30 degrees of tilt
-
-// Engine force fraction: full up to three quarters of the top speed, none at it.
-float taper(float speed, float topSpeed) {
-    return std::clamp((topSpeed - speed) / (0.25f * topSpeed), 0.0f, 1.0f);
-}
 
 }  // namespace
 
@@ -165,26 +161,7 @@ void CarController::buildVehicle(RigidBody& body, Physics& physics) {
                                                         &physics.trackVersion())
                      : std::make_unique<WheelRaycaster>(physics.dynamicsWorld(), groundLayers);
 
-    btRaycastVehicle::btVehicleTuning tuning;
-    tuning.m_suspensionStiffness = s.suspensionStiffness;
-    tuning.m_suspensionCompression = s.dampingCompression;
-    tuning.m_suspensionDamping = s.dampingRelaxation;
-    tuning.m_maxSuspensionTravelCm = s.suspensionTravel * 100;
-    tuning.m_frictionSlip = s.grip;
-    tuning.m_maxSuspensionForce = s.mass * 9.81f * 2;  // eight times a wheel's share at rest
-    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, body.bulletBody(), raycaster_.get());
-    vehicle_->setCoordinateSystem(0, 1, 2);
-
-    // Bullet places wheels relative to the centre of mass.
-    const Vec3 com = body.centerOfMass();
-    const float x[4] = {-s.halfTrack, s.halfTrack, -s.halfTrack, s.halfTrack};
-    const float z[4] = {s.frontAxle, s.frontAxle, s.rearAxle, s.rearAxle};
-    for (int i = 0; i < 4; ++i) {
-        btWheelInfo& w = vehicle_->addWheel(bullet::toBt(Vec3{x[i], s.suspensionTop, z[i]} - com),
-                                            btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                            s.suspensionRestLength, s.wheelRadius, tuning, i < 2);
-        w.m_rollInfluence = s.rollInfluence;
-    }
+    vehicle_ = makeRaycastVehicle(s, *body.bulletBody(), *raycaster_, body.centerOfMass());
     vehicle_->resetSuspension();
 }
 
@@ -245,13 +222,14 @@ void CarController::drive(RigidBody& body) {
             if (along < -1) {
                 brake = throttle_ * s.brakeForce;
             } else {
-                engine = throttle_ * s.engineForce * taper(along, top);
+                engine = throttle_ * s.engineForce * engineTaper(along, top);
             }
         } else if (throttle_ < -0.01f) {
             if (along > 1) {
                 brake = -throttle_ * s.brakeForce;
             } else {
-                engine = throttle_ * s.engineForce * taper(-along, s.reverseTopSpeedKmh / 3.6f);
+                engine =
+                    throttle_ * s.engineForce * engineTaper(-along, s.reverseTopSpeedKmh / 3.6f);
             }
         } else {
             brake = s.rollingResistance;
