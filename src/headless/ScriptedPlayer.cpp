@@ -1,6 +1,5 @@
 #include "headless/ScriptedPlayer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -107,17 +106,8 @@ void ScriptedPlayerInput::fill(InputFrame& frame) {
 std::vector<std::string> describeScreen(World& world) {
     std::vector<std::string> lines{"scene " + std::to_string(world.activeSceneIndex()) + " " +
                                    world.activeSceneName()};
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : world.findComponents<Canvas>()) {
-        const Transform* parent = c->transform().parent();
-        if (c->enabled() && !(parent && parent->sceneObject().getComponentInParent<Canvas>()))
-            canvases.push_back(c);
-    }
-    // Drawn from the lowest sorting order up, so the topmost comes last.
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (const Canvas* c : canvases)
+    // In drawing order, so the topmost comes last.
+    for (const Canvas* c : ui_layout::outermostCanvases(world))
         describe(c->sceneObject(), lines);
     return lines;
 }

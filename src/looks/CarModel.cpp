@@ -27,10 +27,6 @@ constexpr Color kTailLight{0.85f, 0.06f, 0.05f, 1};
 constexpr Color kGrille{0.08f, 0.08f, 0.09f, 1};
 constexpr Color kBedFloor{0.16f, 0.16f, 0.17f, 1};
 
-Color shade(Color c, float f) {
-    return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a};
-}
-
 // How each style shapes the body and cabin.
 struct Style {
     float nose;           // bonnet slope, metres back from the front

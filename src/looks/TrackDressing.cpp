@@ -63,8 +63,7 @@ float hash(int a, int b) {
 }
 
 Color vary(Color c, float amount, float t) {
-    const float f = 1 + amount * (2 * t - 1);
-    return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a};
+    return shade(c, 1 + amount * (2 * t - 1));
 }
 
 Vec3 flat(Vec3 v) {

@@ -78,6 +78,19 @@ Rect screenRect(const SceneObject& element, Vec2 screenSize) {
     return {r.x * scale, r.y * scale + bottom, r.width * scale, r.height * scale};
 }
 
+std::vector<const Canvas*> outermostCanvases(const World& world) {
+    std::vector<const Canvas*> canvases;
+    for (const Canvas* c : world.findComponents<Canvas>()) {
+        const Transform* parent = c->transform().parent();
+        if (c->enabled() && !(parent && parent->sceneObject().getComponentInParent<Canvas>()))
+            canvases.push_back(c);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return canvases;
+}
+
 SceneObject* hitTest(World& world, Vec2 screenPoint, Vec2 screenSize) {
     return pointerHit(world, screenPoint, screenSize).target;
 }

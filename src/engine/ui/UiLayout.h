@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Bounds.h"
 #include "engine/math/Vec.h"
 
@@ -10,6 +12,10 @@ class SceneObject;
 class World;
 
 namespace ui_layout {
+
+// The enabled canvases that are not inside another (one inside is drawn with its parent), in
+// drawing order: the lowest sortingOrder first, so the topmost comes last.
+std::vector<const Canvas*> outermostCanvases(const World& world);
 
 // Scale from reference units to pixels for a screen of that size.
 float canvasScale(const Canvas& canvas, Vec2 screenSize);
