@@ -181,12 +181,13 @@ TEST(CacheFile, AFailedWriteKeepsTheOldFile) {
     lapline::test::TempDir dir;
     const auto path = dir.path() / "cache.quill";
     ASSERT_TRUE(writeCacheFile(path, fixtureGraph()));
-    // A folder in the way of the rename: the write fails, the new file is removed again.
+    // A folder where the file would go: refused, the folder left alone, nothing left behind.
     const auto blocked = dir.path() / "blocked.quill";
     std::filesystem::create_directories(blocked / "inside");
     std::string error;
     EXPECT_FALSE(writeCacheFile(blocked, appsGraph(2), &error));
-    EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+    EXPECT_EQ(error, "cannot write " + blocked.string() + ": is not a regular file");
+    EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         files += entry.is_regular_file() ? 1 : 0;
