@@ -56,6 +56,22 @@ err="$(shot "$dir/readonly.png")"
     fail "read-only picture: $err"
 cmp -s "$dir/real.png" "$dir/readonly.png" || fail "the read-only picture changed"
 
+# The manifest: through a link, and read-only.
+cp "$fixture" "$dir/AndroidManifest.xml"
+ln -s AndroidManifest.xml "$dir/manifest-link.xml"
+"$lapline" manifest --file "$dir/manifest-link.xml" set com.lapline.ads.AdActivity off >/dev/null ||
+    fail "manifest through a link"
+[ -L "$dir/manifest-link.xml" ] || fail "the manifest link went"
+[ "$(diff "$fixture" "$dir/AndroidManifest.xml" | grep -c '^[<>]')" -eq 2 ] ||
+    fail "manifest through a link: $(diff "$fixture" "$dir/AndroidManifest.xml")"
+
+cp "$fixture" "$dir/readonly.xml"
+chmod 444 "$dir/readonly.xml"
+err="$("$lapline" manifest --file "$dir/readonly.xml" set com.lapline.ads.AdActivity off 2>&1)"
+[ $? -eq 1 ] && [ "$err" = "lapline manifest: cannot write $dir/readonly.xml: Permission denied" ] ||
+    fail "read-only manifest: $err"
+cmp -s "$fixture" "$dir/readonly.xml" || fail "the read-only manifest changed"
+
 [ -z "$(ls -A "$dir" | grep -v -x -e fifo -e folder -e null -e real.png -e link.png \
     -e readonly.png -e AndroidManifest.xml -e manifest-link.xml -e readonly.xml -e data)" ] ||
     fail "left behind: $(ls -A "$dir")"
