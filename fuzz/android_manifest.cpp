@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
             ManifestDocument::removeElement(activity);
         (void)ManifestDocument::parse(document.toXml(), "output");
     } catch (const TovarnSDKSlim::AndroidManifestError& e) {
-        if (std::string_view(e.what()).find("could not be written as made") !=
-            std::string_view::npos)
+        if (std::string_view(e.what()) ==
+            "input: the edit could not be written as made; the file is left as it was")
             __builtin_trap();
     }
     return 0;

@@ -177,6 +177,18 @@ TEST(CacheFile, WritesThroughANewFileAndReadsBack) {
     EXPECT_EQ(files, 1u);
 }
 
+TEST(CacheFile, ANewFileIsThePlayersAloneAndAnOldOneKeepsItsMode) {
+    lapline::test::TempDir dir;
+    const auto path = dir.path() / "Quill_SettingsFile.quill";
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(writeCacheFile(path, fixtureGraph()));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(path, shared);
+    ASSERT_TRUE(writeCacheFile(path, appsGraph(2)));
+    EXPECT_EQ(fs::status(path).permissions(), shared);
+}
+
 TEST(CacheFile, AFailedWriteKeepsTheOldFile) {
     lapline::test::TempDir dir;
     const auto path = dir.path() / "cache.quill";

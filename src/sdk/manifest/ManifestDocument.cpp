@@ -126,8 +126,12 @@ ManifestDocument ManifestDocument::parse(std::string_view bytes, const std::stri
     ManifestDocument document(doc, origin);
     if (!document.root())
         throw AndroidManifestError(origin + " has no root element");
-    // Tied to the text it came from, so that a save changes only what is edited.
+    // Tied to the text it came from, so that a save changes only what is edited. A prefix
+    // used without its declaration reads, but an edit that declares it would change what the
+    // rest of the file means.
     try {
+        if (!ctxt->nsWellFormed)
+            throw AndroidManifestError("it uses a namespace prefix it does not declare");
         document.changes_ = std::make_unique<ManifestChanges>(doc, bytes);
     } catch (const AndroidManifestError& e) {
         document.unfollowable_ = origin + " cannot be edited in place: " + e.what();

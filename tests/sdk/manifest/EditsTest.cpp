@@ -113,6 +113,16 @@ TEST_F(ManifestTest, AttributesGetTheAndroidPrefixEvenWhereItIsTheDefaultNamespa
                               "><application xmlns=\"\" android:debuggable=\"false\"/></manifest>");
 }
 
+TEST_F(ManifestTest, AFileWithAnUndeclaredPrefixReadsButIsNotEdited) {
+    const std::string text =
+        "<manifest><application android:label=\"L\">"
+        "<meta-data android:name=\"k\" android:value=\"1\"/></application></manifest>";
+    std::ofstream(file) << text;
+    EXPECT_EQ(editor.GetAndroidManifestPackageName(), "");
+    EXPECT_THROW(editor.AddManifestNode("k2", "v"), AndroidManifestError);
+    EXPECT_EQ(read(file), text);
+}
+
 TEST_F(ManifestTest, AddManifestAttributeNewSkipsANameThatIsPartOfOneThere) {
     EXPECT_TRUE(editor.AddManifestAttributeNew("hardwareAccelerated", "true"));
     EXPECT_TRUE(
