@@ -1,7 +1,8 @@
 // The Android manifest reader and the edits made on what it read: parse, query with a name
-// taken from the input, change a value, append and remove an entry, write the document out by
-// splicing the edits into its text and read that back. Only AndroidManifestError may leave,
-// and never the one that says an edit could not be written as made: that is the writer's fault.
+// taken from the input, change a value, take out the last entry, append one (and take it out
+// again for odd sizes), write the document out by splicing the edits into its text and read
+// that back. Only AndroidManifestError may leave, and never the one that says an edit could
+// not be written as made: that is the writer's fault.
 #include "FuzzSupport.h"
 #include "sdk/manifest/AndroidManifestError.h"
 #include "sdk/manifest/ManifestDocument.h"
@@ -20,10 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
             (void)ManifestDocument::attribute(entry, "value", ManifestDocument::kAndroidNamespace);
         if (auto* first = document.first("descendant::meta-data"))
             document.setAndroidAttribute(first, "value", name);
+        if (auto* last = document.first("descendant::meta-data[last()]"))
+            ManifestDocument::removeElement(last);
         if (auto* application = document.first("descendant::application")) {
             auto* entry = document.appendElement(application, "meta-data");
             document.setAndroidAttribute(entry, "name", name);
-            ManifestDocument::removeElement(entry);
+            if (size % 2)
+                ManifestDocument::removeElement(entry);
         }
         if (auto* activity = document.first("descendant::activity[@android:name=$name]", variables))
             ManifestDocument::removeElement(activity);

@@ -13,6 +13,7 @@
 
 #include "engine/files/FileReplacement.h"
 #include "sdk/manifest/AndroidManifestError.h"
+#include "sdk/serialization/TextEncoding.h"
 
 namespace TovarnSDKSlim {
 
@@ -39,19 +40,15 @@ void initLibxml() {
 
 void ignoreError(void*, xmlErrorPtr) {}
 
-// Valid UTF-8 made of characters XML 1.0 can carry, so what is written reads back.
+// Valid UTF-8 made of characters XML 1.0 can carry, so what is written reads back. (libxml2's
+// own UTF-8 reader takes a stray continuation byte for the start of a character.)
 void checkText(std::string_view text) {
-    const std::string copy(text);
-    const auto* p = reinterpret_cast<const unsigned char*>(copy.c_str());
-    int left = static_cast<int>(copy.size());
-    while (left > 0) {
-        int length = left;
-        const int c = xmlGetUTF8Char(p, &length);
-        if (c < 0 || !xmlIsCharQ(c))
-            throw AndroidManifestError("the text \"" + copy +
+    for (size_t pos = 0; pos < text.size();) {
+        bool valid = false;
+        const char32_t c = Serialization::TextEncoding::nextCodePoint(text, pos, valid);
+        if (!valid || !xmlIsCharQ(static_cast<int>(c)))
+            throw AndroidManifestError("the text \"" + std::string(text) +
                                        "\" holds a character an XML file cannot carry");
-        p += length;
-        left -= length;
     }
 }
 

@@ -265,8 +265,10 @@ std::string ManifestText::indentOf(const Element& element) const {
 }
 
 std::string ManifestText::spliced(std::vector<Splice> splices) const {
-    std::stable_sort(splices.begin(), splices.end(),
-                     [](const Splice& a, const Splice& b) { return a.at < b.at; });
+    // At one position what is put in goes before what is taken out from there.
+    std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) {
+        return a.at < b.at || (a.at == b.at && a.length == 0 && b.length > 0);
+    });
     std::string out;
     out.reserve(text_.size());
     size_t copied = 0;

@@ -58,8 +58,8 @@ public:
         size_t length = 0;  // of the original text taken out
         std::string text;   // put in its place
     };
-    // The file's bytes with the splices made (in order of position; at one position, in the
-    // order given), in the file's own encoding.
+    // The file's bytes with the splices made (in order of position; at one position, what is
+    // put in first, in the order given), in the file's own encoding.
     std::string spliced(std::vector<Splice> splices) const;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "ManifestFixture.h"
 #include "engine/files/Folders.h"
+#include "sdk/manifest/ManifestDocument.h"
 #include "sdk/utils/Utils.h"
 
 namespace manifest_test {
@@ -123,6 +124,20 @@ TEST_F(ManifestTest, AFileWithAnUndeclaredPrefixReadsButIsNotEdited) {
     EXPECT_EQ(read(file), text);
 }
 
+TEST(ManifestDocumentTest, OneSaveCanTakeOutTheLastEntryAndAddOneInItsPlace) {
+    using TovarnSDKSlim::ManifestDocument;
+    const std::string head =
+        "<manifest xmlns:android=\"http://schemas.android.com/apk/res/"
+        "android\">\n  <application>\n    <meta-data android:name=\"a\"/>\n";
+    const std::string tail = "  </application>\n</manifest>\n";
+    ManifestDocument document =
+        ManifestDocument::parse(head + "    <meta-data android:name=\"b\"/>\n" + tail, "test");
+    ManifestDocument::removeElement(document.first("descendant::meta-data[@android:name='b']"));
+    auto* added = document.appendElement(document.first("descendant::application"), "meta-data");
+    document.setAndroidAttribute(added, "name", "c");
+    EXPECT_EQ(document.toXml(), head + "    <meta-data android:name=\"c\"/>\n" + tail);
+}
+
 TEST_F(ManifestTest, AddManifestAttributeNewSkipsANameThatIsPartOfOneThere) {
     EXPECT_TRUE(editor.AddManifestAttributeNew("hardwareAccelerated", "true"));
     EXPECT_TRUE(
@@ -140,6 +155,8 @@ TEST_F(ManifestTest, AddManifestAttributeNewSkipsANameThatIsPartOfOneThere) {
 
     EXPECT_THROW(editor.AddManifestAttributeNew("two words", "x"), AndroidManifestError);
     EXPECT_THROW(editor.AddManifestAttributeNew("ok", "bell\a"), AndroidManifestError);
+    EXPECT_THROW(editor.AddManifestAttributeNew("ok", "stray \xBE\xBE bytes"),
+                 AndroidManifestError);
     EXPECT_EQ(read(file), once);
 }
 
