@@ -11,6 +11,7 @@
 #include "app/SizeArgument.h"
 #include "autopilot/Autopilot.h"
 #include "engine/core/World.h"
+#include "engine/files/FileReplacement.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Png.h"
@@ -40,6 +41,9 @@ int runShot(const ShotArgs& args) {
     parseSize(args.size, size);
     if ((args.level > 0) == (args.scene >= 0))
         return fail("give --level N or --scene 0|1", 2);
+    // A file that cannot be written is said at once, not after the race has run.
+    if (const FileReplacement probe(args.out); !probe.ok())
+        return fail(probe.error());
     LevelSet levels;
     std::string error;
     if (!loadLevels(args.level, levels, &error))

@@ -63,10 +63,7 @@ Task Quill_Ads::LoadData() {
 bool Quill_Ads::GetRemoteSettings() {
     if (!GetRemoteValues())
         return false;
-    const std::string rateLink = Quill_Settings_instance->GetRateGameLink();
-    // An empty link is never stored: the rate prompt opens what it finds there.
-    if (!rateLink.empty())
-        prefs::setString(Constants::RateURL, rateLink);
+    prefs::setString(Constants::RateURL, Quill_Settings_instance->GetRateGameLink());
     return true;
 }
 

@@ -140,7 +140,8 @@ void Quill_Settings::ShowNewGameAd() {
 }
 
 std::string Quill_Settings::GetRateGameLink() {
-    if (const AppData_Struct* own = findApp(GetGameName()); own && !storeLinkFor(*own).empty())
+    // The record's link as it stands, empty too.
+    if (const AppData_Struct* own = findApp(GetGameName()))
         return storeLinkFor(*own);
     // Not in the apps list: this game's own store page by its store id, as the store-link
     // helpers build it.

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/files/ConfigFile.h"
@@ -334,11 +333,6 @@ void rateUsPrompt(World& w) {
                 x.Rate();
         });
     }
-    // The prompt is the rating dialog the analytics manager's rating event is meant for.
-    popup.onAnswered.addListener([](const std::string& answer) {
-        if (auto* analytics = TovarnSDKSlim::AnalyticsManager::Instance())
-            analytics->LogRateUsEvent(answer);
-    });
     root.addComponent<RateUsOnReturn>().popup = &popup;
 }
 

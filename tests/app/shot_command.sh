@@ -24,7 +24,7 @@ out="$("$lapline" shot --level 1 --at 4 --size 320x180 --out "$dir/race.png" 2>/
 [[ "$out" == "Wrote $dir/race.png: level 1 at 4.0 s, 320x180" ]] || fail "shot said: $out"
 
 err="$("$lapline" shot --level 1 --at 0 --out "$dir/missing/race.png" 2>&1 >/dev/null | grep -v '^\[')"
-[ "$err" = "lapline shot: cannot create $dir/missing/race.png: No such file or directory" ] ||
+[ "$err" = "lapline shot: cannot write $dir/missing/race.png: No such file or directory" ] ||
     fail "unwritable: $err"
 [ -z "$(ls "$dir" | grep -v -e '^race.png$' -e '^data$')" ] || fail "left behind: $(ls "$dir")"
 

@@ -215,6 +215,11 @@ TEST_F(PresentationTest, TheRateLinkIsThisGamesStorePage) {
               "https://play.google.com/store/apps/details?id=com.example.lapline&hl=en");
     device::setPlatform("IPhonePlayer");
     EXPECT_EQ(settings->GetRateGameLink(), "https://apps.apple.com/app/id1");
+    // The record's link as it stands, even when it is empty.
+    const std::string link = settings->file_Data_Loaded->appsList.gameList[0].appStoreLink;
+    settings->file_Data_Loaded->appsList.gameList[0].appStoreLink = "";
+    EXPECT_EQ(settings->GetRateGameLink(), "");
+    settings->file_Data_Loaded->appsList.gameList[0].appStoreLink = link;
     // Without a record of this game: its page by its store id.
     settings->file_Data_Loaded->appsList.gameList.erase(
         settings->file_Data_Loaded->appsList.gameList.begin());

@@ -191,11 +191,12 @@ TEST_F(FrontEndScenesTest, RateUsPromptWaitsForAReturnFromARace) {
     world.loadSceneNow(1);
     ASSERT_TRUE(world.find("RateUsWindow"));
 
-    // The answer goes to analytics as the rating event.
+    // No component sends the rating events: the answer closes the prompt and nothing more.
     LogCapture log;
     world.find("LaterButton")->getComponent<Button>()->click();
     EXPECT_FALSE(world.find("RateUsWindow"));
-    EXPECT_TRUE(log.contains("Analytics.LogEvent: RateUs Later None 0 FirebaseParams: 0"));
+    for (const LogLine& line : log.lines())
+        EXPECT_EQ(line.text.find("RateUs"), std::string::npos) << line.text;
 }
 
 }  // namespace
