@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/BannerSpace.h"
 #include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -354,6 +355,8 @@ LevelPictures levelPictures(const LevelSet& levels) {
 void buildMainMenuScene(World& w, const LevelSet& levels, const RaceCars& cars,
                         const LevelPictures& pictures) {
     PointerRouter::of(w);  // the UI takes each touch first
+    // Its buttons stand where the banner leaves them from the start.
+    keepBannerSpace(w, true);
     rateUsPrompt(w);
     SceneObject& holder = w.createObject("MainMenu");
     auto& m = holder.addComponent<MainMenuScript>();
