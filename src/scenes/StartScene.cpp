@@ -7,10 +7,10 @@
 #include "frontend/BootStrapScript.h"
 #include "frontend/ConscentPopup.h"
 #include "frontend/Splash.h"
+#include "menus/MenuUi.h"
 #include "scenes/AdsObject.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/GameAudio.h"
-#include "scenes/MenuUi.h"
 
 namespace lapline {
 

@@ -133,7 +133,7 @@ TEST_F(ScriptedGameTest, AcceptThenMenuThenBrowseTheGarage) {
     const std::string t = transcript.str();
     EXPECT_NE(t.find("scene 1 MainMenu"), std::string::npos);
     EXPECT_NE(t.find("image LockCarIcon9 (padlock)"), std::string::npos);
-    EXPECT_NE(t.find("button carpurchaseButton9 \"BUY  22000\""), std::string::npos);
+    EXPECT_NE(t.find("button carpurchaseButton9 \"BUY  22,000\""), std::string::npos);
     // 1, or 2 once the ads have started and passed it on to the ad networks.
     EXPECT_GE(prefs::getInt("ConsentPopUp", 0), 1);
 }

@@ -21,6 +21,8 @@ namespace {
 
 // Rectangles that share an edge, or miss by rounding, do not overlap.
 constexpr float kSlack = 0.5f;
+// A glyph's bitmap may reach a pixel past its pen's box (a 'T' at the left edge).
+constexpr float kInkSlack = 1.5f;
 
 enum class Kind { Element, Surface, Shade };
 
@@ -41,10 +43,10 @@ bool overlap(const Rect& a, const Rect& b) {
     return w > kSlack && h > kSlack;
 }
 
-bool holds(const Rect& outer, const Rect& inner) {
-    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
-           inner.x + inner.width <= outer.x + outer.width + kSlack &&
-           inner.y + inner.height <= outer.y + outer.height + kSlack;
+bool holds(const Rect& outer, const Rect& inner, float slack = kSlack) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
 }
 
 // The object is the other one or lies below it in the hierarchy.
@@ -143,7 +145,7 @@ void checkText(const Shown& shown, const std::vector<Shown>& all, const LayoutCh
     if (!ink)
         return;
     const std::string text = " text \"" + label->text() + "\"";
-    if (!holds(shown.rect, *ink))
+    if (!holds(shown.rect, *ink, kInkSlack))
         faults.push_back(shown.name + text + " does not fit its rectangle");
     const PointerTarget* control = controlOf(*shown.object);
     if (!control)
@@ -155,7 +157,7 @@ void checkText(const Shown& shown, const std::vector<Shown>& all, const LayoutCh
         return;
     const float em = static_cast<float>(label->fontSize) * shown.scale;
     const Rect room = shrunk(it->rect, em * check.captionMarginX, em * check.captionMarginY);
-    if (!holds(room, *ink))
+    if (!holds(room, *ink, kInkSlack))
         faults.push_back(shown.name + text + " touches the edges of " + it->name);
 }
 
