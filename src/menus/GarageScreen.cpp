@@ -98,19 +98,20 @@ std::vector<GarageDisplay::Bars> garageBars(const std::vector<CarData>& cars) {
 void statBars(Menu& menu, Transform& s, GarageDisplay& display) {
     World& w = menu.w;
     SceneObject& panel = element(w, "CarStats", s, {{0.5f, 0}, {470, 165}, {420, 132}});
-    const char* names[] = {"TOP SPEED", "ACCELERATION", "GRIP"};
+    const char* rows[][2] = {
+        {"TopSpeed", "TOP SPEED"}, {"Acceleration", "ACCELERATION"}, {"Grip", "GRIP"}};
     for (size_t k = 0; k < 3; ++k) {
         const float y = -static_cast<float>(k) * 44;
-        TextLabel& name = label(w, std::string(names[k]) + "Label", panel.transform(),
-                                {{0, 1}, {0, y}, {220, 44}}, names[k], 26);
-        name.alignment = TextAlignment::MiddleLeft;
-        name.weight = FontWeight::Bold;
-        Image& track = image(w, "Bar" + std::to_string(k), panel.transform(),
-                             {{1, 1}, {0, y - 13}, {190, 18}}, colors::dim);
+        const std::string name = rows[k][0];
+        TextLabel& caption =
+            label(w, name, panel.transform(), {{0, 1}, {0, y}, {220, 44}}, rows[k][1], 26);
+        caption.alignment = TextAlignment::MiddleLeft;
+        caption.weight = FontWeight::Bold;
+        Image& track = image(w, name + "Bar", panel.transform(), {{1, 1}, {0, y - 13}, {190, 18}},
+                             colors::dim);
         SceneObject& fill = w.createObject("Fill", track.transform());
         RectTransform& rt = placeAt(fill, {0, 0}, {0, 0}, {0, 0});
-        rt.pivot = {0, 0};
-        rt.anchorMax = {1, 1};
+        rt.anchorMax = {1, 1};  // the display sets how far right
         fill.addComponent<Image>().color = colors::gold;
         display.bars[k] = &rt;
     }
@@ -191,7 +192,6 @@ void buildGarage(Menu& menu, const std::vector<CarData>& cars) {
         // The price over what is missing, while something is.
         RectTransform& price =
             placeAt(b.transform().find("Text")->sceneObject(), {0, 0}, {0, 0}, {0, 0});
-        price.pivot = {0, 0};
         price.anchorMax = {1, 1};
         TextLabel& need = label(w, "Need", b.transform(), {{0.5f, 0}, {0, 10}, {420, 44}}, "", 30);
         need.setColor({1, 0.92f, 0.8f, 1});

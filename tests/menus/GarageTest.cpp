@@ -16,7 +16,8 @@ class GarageTest : public test::MenuSceneFixture {
 protected:
     std::string text(const std::string& name) { return component<TextLabel>(name).text(); }
     float bar(int k) {
-        return object("CarStats", "Bar" + std::to_string(k) + "/Fill")
+        const char* bars[] = {"TopSpeedBar", "AccelerationBar", "GripBar"};
+        return object("CarStats", std::string(bars[k]) + "/Fill")
             .getComponent<RectTransform>()
             ->anchorMax.x;
     }
