@@ -1,6 +1,5 @@
 #include "menus/MenuParts.h"
 
-#include "engine/ui/RectTransform.h"
 #include "frontend/MainMenuScript.h"
 
 namespace lapline::menu_ui {

@@ -62,7 +62,12 @@ SceneObject& fill(World& w, std::string name, Transform& parent) {
 }
 
 Image& backdrop(World& w, std::string name, Transform& parent, Color color) {
-    auto& img = fill(w, std::move(name), parent).addComponent<Image>();
+    SceneObject& o = w.createObject(std::move(name), parent);
+    // Its parent's width, from its top down to well below its bottom.
+    RectTransform& rt = placeAt(o, {0.5f, 1}, {0, 0}, {0, kBackdropBelow});
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    auto& img = o.addComponent<Image>();
     img.color = color;
     img.blocksPointer = true;
     return img;

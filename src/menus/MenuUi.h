@@ -45,8 +45,11 @@ SceneObject& hidden(SceneObject& o);
 SceneObject& element(World& w, std::string name, Transform& parent, Place place);
 // An object that fills its parent.
 SceneObject& fill(World& w, std::string name, Transform& parent);
-// A background that also keeps pointers off what lies below it.
+// A background that also keeps pointers off what lies below it. It reaches kBackdropBelow
+// units below its parent, down under the place kept for a banner, so no strip of what it
+// covers shows there.
 Image& backdrop(World& w, std::string name, Transform& parent, Color color);
+inline constexpr float kBackdropBelow = 1000;
 // Centred in its place, broken into lines that fit.
 TextLabel& label(World& w, std::string name, Transform& parent, Place place, std::string text,
                  int fontSize = 40, Color color = colors::text);
