@@ -32,7 +32,7 @@ std::string LevelChoiceDisplay::arrowNoteText(int shown, int next) {
 }
 
 std::string LevelChoiceDisplay::lockText(int level) {
-    return "Finish level " + std::to_string(level - 1) + "\nto open";
+    return "Finish level " + std::to_string(level - 1) + " to open";
 }
 
 void LevelChoiceDisplay::onFrame() {

@@ -34,7 +34,7 @@ public:
     static std::string bestText(const LevelRecord& record);
     // "Win level 1 to see level 2"
     static std::string arrowNoteText(int shown, int next);
-    // "Finish level 1 to open" (in two lines) under the button of level 2.
+    // "Finish level 1 to open" under the button of level 2.
     static std::string lockText(int level);
 
 protected:

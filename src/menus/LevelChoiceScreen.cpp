@@ -48,7 +48,7 @@ void arrows(Menu& menu, Transform& s) {
 // opens it.
 void levelButtons(Menu& menu, Transform& s, const LevelSet& levels, LevelChoiceDisplay& display) {
     World& w = menu.w;
-    constexpr float kSpacing = 260;
+    constexpr float kSpacing = 300;
     float x = -kSpacing * static_cast<float>(levels.size() - 1) / 2;
     for (const auto& [number, level] : levels) {
         const std::string name = "Level" + std::to_string(number);
@@ -66,8 +66,9 @@ void levelButtons(Menu& menu, Transform& s, const LevelSet& levels, LevelChoiceD
         selection.levelText->fontSize = 64;
         hidden(selection.levelText->sceneObject());
         callOnClick(b, selection, &LevelSelection::LevelChange);
-        TextLabel& opens = label(w, name + "Lock", s, {{0.5f, 1}, {x, -815}, {240, 60}},
-                                 LevelChoiceDisplay::lockText(number), 24);
+        // One line: it fits, though an average letter's width says it would not.
+        TextLabel& opens = label(w, name + "Lock", s, {{0.5f, 1}, {x, -815}, {290, 40}}, "", 24);
+        opens.setText(LevelChoiceDisplay::lockText(number));
         opens.setColor({0.75f, 0.8f, 0.9f, 1});
         display.locks.push_back({&b, &hidden(opens.sceneObject())});
         x += kSpacing;

@@ -27,7 +27,7 @@ TEST(LevelChoiceTexts, SayWhatAPlayerNeedsToKnow) {
     EXPECT_EQ(LevelChoiceDisplay::bestText({61.0f, 12}), "Best 1:01.00, #12 place");
     EXPECT_EQ(LevelChoiceDisplay::bestText({61.0f, std::nullopt}), "Best 1:01.00");
     EXPECT_EQ(LevelChoiceDisplay::arrowNoteText(1, 2), "Win level 1 to see level 2");
-    EXPECT_EQ(LevelChoiceDisplay::lockText(3), "Finish level 2\nto open");
+    EXPECT_EQ(LevelChoiceDisplay::lockText(3), "Finish level 2 to open");
     LevelData level;
     level.name = "Square";
     level.numberOfLaps = 1;
@@ -44,8 +44,8 @@ TEST_F(LevelChoiceTest, AFirstLaunchSaysWhatOpensWhat) {
     EXPECT_EQ(text("BestFinish"), "Not finished yet");
     EXPECT_EQ(text("ArrowNote"), "Win level 1 to see level 2");
     EXPECT_FALSE(shown("Level1Lock"));
-    EXPECT_EQ(text("Level2Lock"), "Finish level 1\nto open");
-    EXPECT_EQ(text("Level3Lock"), "Finish level 2\nto open");
+    EXPECT_EQ(text("Level2Lock"), "Finish level 1 to open");
+    EXPECT_EQ(text("Level3Lock"), "Finish level 2 to open");
 }
 
 // Level 1 won in 1:23.45: its best shows, level 2 opens and its picture can be reached,
