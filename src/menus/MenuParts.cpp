@@ -12,8 +12,10 @@ Button& menuButton(Menu& menu, const std::string& name, Transform& parent, Place
 }
 
 TextLabel& screenTitle(World& w, Transform& screen, std::string text) {
-    return label(w, "Title", screen, {{0.5f, 1}, {0, -30}, {kTitleWidth, 100}}, std::move(text), 80,
-                 colors::gold);
+    TextLabel& title = label(w, "Title", screen, {{0.5f, 1}, {0, -30}, {kTitleWidth, 100}},
+                             std::move(text), 80, colors::gold);
+    title.shadow = colors::shadow;  // the garage's is over the sky
+    return title;
 }
 
 SceneObject& menuScreen(Menu& menu, std::string name, std::string title) {
