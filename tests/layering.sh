@@ -17,6 +17,7 @@ floors=(
     "crosspromo"
     "gamedata"
     "looks autopilot"
+    "menus"
     "scenes"
     "headless"
     "app"

@@ -33,7 +33,8 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
     play->add_option("--level", args->level, "Start at this level (1, 2, ...), not the menus")
         ->check(wholeNumber(1, 999));
     play->add_flag("--fullscreen", args->fullscreen, "Fill the screen");
-    play->add_option("--size", args->size, "Window size WIDTHxHEIGHT (1280x720)")
+    play->add_option("--size", args->size,
+                     "Window size WIDTHxHEIGHT (1280x720); headless, the screen laid out")
         ->check(pixelSize());
     auto* headless =
         play->add_flag("--headless", args->headless, "No window: the script plays (--script)");
@@ -49,7 +50,9 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
                 exitCode = 2;
                 return;
             }
-            exitCode = runScriptedPlay(args->script, args->seed);
+            PixelSize screen;
+            parseSize(args->size, screen);
+            exitCode = runScriptedPlay(args->script, args->seed, screen);
             return;
         }
         PlayOptions options;

@@ -17,7 +17,7 @@ namespace {
 constexpr std::uintmax_t kMaxScriptBytes = 1u << 20;
 }  // namespace
 
-int runScriptedPlay(const std::string& script, std::uint64_t seed) {
+int runScriptedPlay(const std::string& script, std::uint64_t seed, PixelSize screen) {
     std::error_code error;
     const auto size = std::filesystem::file_size(script, error);
     std::ifstream in(script, std::ios::binary);
@@ -46,6 +46,7 @@ int runScriptedPlay(const std::string& script, std::uint64_t seed) {
     run.transcript = &std::cout;
     run.errors = &std::cerr;
     run.seed = seed;
+    run.screen = screen;
     return runScriptedGame(levels, run);
 }
 

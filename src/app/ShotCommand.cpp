@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Arguments.h"
 #include "app/LevelWorld.h"
@@ -16,6 +17,7 @@
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Png.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiDrawing.h"
 #include "race/Communicator.h"
 
@@ -29,6 +31,7 @@ struct ShotArgs {
     float at = 8;
     std::string size = "1280x720";
     std::string out;
+    std::vector<std::string> clicks;  // controls pressed before the picture, in order
 };
 
 int fail(const std::string& message, int code = 1) {
@@ -70,6 +73,15 @@ int runShot(const ShotArgs& args) {
     constexpr float kFrame = 1.0f / 60;
     while (world.time().timeSinceLevelLoad + kFrame < args.at && !world.quitRequested())
         world.runFrame(kFrame);
+    // A press as a tap would make it, a frame for each, so the menu answers in between.
+    for (const std::string& name : args.clicks) {
+        SceneObject* o = world.find(name);
+        Button* button = o ? o->getComponentInChildren<Button>() : nullptr;
+        if (!button || !button->isInteractive())
+            return fail("--click " + name + ": no button of that name to press", 2);
+        button->click();
+        world.runFrame(kFrame);
+    }
     renderer.setEnabled(true);
     world.runFrame(kFrame);
     const Texture picture = renderer.readFrame();
@@ -99,6 +111,8 @@ void addShotCommand(CLI::App& app, int& exitCode) {
         ->check(seconds(3600));
     shot->add_option("--size", args->size, "Picture size WIDTHxHEIGHT (1280x720)")
         ->check(pixelSize());
+    shot->add_option("--click", args->clicks,
+                     "Press this button (by name) before the picture; again for more, in order");
     shot->add_option("--out", args->out, "PNG file to write")->required()->check(notEmpty());
     shot->callback([args, &exitCode] { exitCode = runShot(*args); });
 }

@@ -43,7 +43,16 @@ const Image* pictureOf(const SceneObject& o) {
     return nullptr;
 }
 
-void describe(const SceneObject& o, std::vector<std::string>& lines) {
+// " [x y w h]": the rectangle in whole pixels from the top left, its edges rounded.
+std::string placeOf(const SceneObject& o, Vec2 screen) {
+    const Rect r = ui_layout::screenRect(o, screen);
+    const long left = std::lround(r.x), right = std::lround(r.x + r.width);
+    const long top = std::lround(screen.y - (r.y + r.height)), bottom = std::lround(screen.y - r.y);
+    return " [" + std::to_string(left) + " " + std::to_string(top) + " " +
+           std::to_string(right - left) + " " + std::to_string(bottom - top) + "]";
+}
+
+void describe(const SceneObject& o, Vec2 screen, std::vector<std::string>& lines) {
     if (!o.activeInHierarchy())
         return;
     if (const auto* button = o.getComponent<Button>(); shown(button)) {
@@ -56,22 +65,23 @@ void describe(const SceneObject& o, std::vector<std::string>& lines) {
             line += "\"\"";
         if (!button->interactable)
             line += " [not interactable]";
-        lines.push_back(line);
+        lines.push_back(line + placeOf(o, screen));
         return;
     }
     if (const auto* slider = o.getComponent<Slider>(); shown(slider)) {
         char value[32];
         std::snprintf(value, sizeof value, "%.2f", static_cast<double>(slider->value()));
-        lines.push_back("  slider " + o.name() + " " + value);
+        lines.push_back("  slider " + o.name() + " " + value + placeOf(o, screen));
         return;
     }
     if (const auto* label = o.getComponent<TextLabel>(); shown(label))
-        lines.push_back("  label " + o.name() + " " + quote(label->text()));
+        lines.push_back("  label " + o.name() + " " + quote(label->text()) + placeOf(o, screen));
     if (const auto* image = o.getComponent<Image>();
         shown(image) && image->sprite && !image->blocksPointer)
-        lines.push_back("  image " + o.name() + " (" + image->sprite->name + ")");
+        lines.push_back("  image " + o.name() + " (" + image->sprite->name + ")" +
+                        placeOf(o, screen));
     for (const Transform* child : o.transform().children())
-        describe(child->sceneObject(), lines);
+        describe(child->sceneObject(), screen, lines);
 }
 
 Vec2 screenSize(World& world) {
@@ -107,8 +117,9 @@ std::vector<std::string> describeScreen(World& world) {
     std::vector<std::string> lines{"scene " + std::to_string(world.activeSceneIndex()) + " " +
                                    world.activeSceneName()};
     // In drawing order, so the topmost comes last.
+    const Vec2 screen = screenSize(world);
     for (const Canvas* c : ui_layout::outermostCanvases(world))
-        describe(c->sceneObject(), lines);
+        describe(c->sceneObject(), screen, lines);
     return lines;
 }
 
@@ -288,7 +299,10 @@ int runScriptedGame(const LevelSet& levels, const ScriptedRun& run) {
     World world;
     world.random().seed(run.seed);
     auto input = std::make_shared<ScriptedPlayerInput>(world);
+    input->hands().setScreenSize(run.screen.width, run.screen.height);
     world.addSystem<Input>().setSource(input);
+    // The scenes are built for the screen they are laid out on.
+    Input::of(world)->readInput(world);
     world.addSystem<SaveSettingsOnQuit>();
     scene_physics::ensurePhysics(world);
     registerScenes(world, levels, {});

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/GraphicsContext.h"
 #include "gamedata/LevelData.h"
 #include "headless/PlayScript.h"
 #include "scenes/LevelScene.h"
@@ -38,7 +39,8 @@ private:
 };
 
 // What the screen shows, as the `show` command prints it: the scene, then every visible
-// label, button, slider and picture in drawing order, one a line.
+// label, button, slider and picture in drawing order, one a line, each ending with its
+// rectangle on the screen: " [x y w h]", pixels from the top left.
 std::vector<std::string> describeScreen(World& world);
 
 // Runs a script against the game's real scenes from the start scene, headless, printing a
@@ -52,6 +54,7 @@ struct ScriptedRun {
     std::ostream* errors = nullptr;
     float frameTime = 1.0f / 60.0f;
     std::uint64_t seed = 1;
+    PixelSize screen{1280, 720};  // the screen the scenes are laid out on
 };
 int runScript(World& world, ScriptedPlayerInput& input, const ScriptedRun& run);
 

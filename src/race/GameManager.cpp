@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "race/LevelRecord.h"
 #include "race/PositionManager.h"
 #include "race/RaceEndMenu.h"
 #include "race/RaceServices.h"
@@ -162,6 +163,13 @@ void GameManager::evaluateFinish() {
         laps->sceneObject().setActive(false);
     if (timeRunning)
         timeRunning->sceneObject().setActive(false);
+
+    // The level's best finish so far, saved with the coins.
+    const auto& finishers = stats->finishList;
+    const auto player = std::find(finishers.begin(), finishers.end(), "Player");
+    LevelRecord::finished(
+        level - 1, stats->timeTaken,
+        player == finishers.end() ? 0 : static_cast<int>(player - finishers.begin()) + 1);
 
     if (stats->currentPositionInList < 2) {
         addCoins(1000);

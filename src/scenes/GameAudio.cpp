@@ -1,8 +1,11 @@
 #include "scenes/GameAudio.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "frontend/StoredSettings.h"
 #include "race/EngineSound.h"
 #include "race/MusicScript.h"
 
@@ -26,6 +29,8 @@ SceneObject& buildMusicObject(World& world) {
     source.clip = clipToHear(world, "music");
     source.loop = true;
     source.playOnCreate = true;
+    // As loud as the player left it.
+    source.volume = std::clamp(stored::read(stored::MusicVolume), 0.0f, 1.0f);
     return music;
 }
 

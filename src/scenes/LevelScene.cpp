@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "ads/BannerSpace.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -215,6 +216,8 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
                      const RaceCars& raceCars) {
     scene_physics::ensurePhysics(w);
     installRaceTie();
+    // The pedals and arrows stand where a banner leaves them from the start.
+    keepBannerSpace(w, true);
 
     SceneObject& track = w.createObject("Track");
     for (const auto& part : level.ground)

@@ -192,7 +192,7 @@ void layOutControls(World& w, SceneObject& canvas) {
             return;
         o->transform().setParent(&parent, false);
         placeAt(*o, corner, at, size);
-        styleButton(w, o, face, text, 52);
+        styleButton(w, o, face, text, 44);
         bindHold(*o->getComponent<Button>(), flag, controls);
     };
     hold("SteerLeft", arrows.transform(), {0, 0}, {40, 40}, {220, 220}, kArrow, "\u25C0",
@@ -219,13 +219,14 @@ void layOutControls(World& w, SceneObject& canvas) {
 }
 
 void layOutEndMenu(World& w, SceneObject& menu) {
-    modalPanel(w, menu, {1000, 680});
-    placeAt(caption(w, menu, "Title", "RACE OVER", 72).sceneObject(), {0.5f, 0.5f}, {0, 250},
+    // Clear of the native ad card below it at every aspect.
+    modalPanel(w, menu, {1000, 600});
+    placeAt(caption(w, menu, "Title", "RACE OVER", 72).sceneObject(), {0.5f, 0.5f}, {0, 225},
             {800, 100});
     const char* rows[][2] = {
         {"Position", "PositionValue"}, {"Time", "TimeValue"}, {"Coins", "CashValue"}};
     for (int k = 0; k < 3; ++k) {
-        const float y = 130.0f - 100.0f * k;
+        const float y = 115.0f - 85.0f * k;
         TextLabel& name = caption(w, menu, std::string(rows[k][0]) + "Caption", rows[k][0], 48,
                                   TextAlignment::MiddleLeft, FontWeight::Regular);
         placeAt(name.sceneObject(), {0.5f, 0.5f}, {-180, y}, {360, 80});
@@ -239,21 +240,21 @@ void layOutEndMenu(World& w, SceneObject& menu) {
                                 {"NextLevelButton", "NEXT LEVEL"}};
     for (int k = 0; k < 3; ++k) {
         if (SceneObject* b = child(menu, buttons[k][0])) {
-            placeAt(*b, {0.5f, 0.5f}, {-310.0f + 310.0f * k, -240}, {290, 110});
-            styleButton(w, b, kButton, buttons[k][1], 40);
+            placeAt(*b, {0.5f, 0.5f}, {-320.0f + 320.0f * k, -200}, {300, 110});
+            styleButton(w, b, kButton, buttons[k][1], 36);
         }
     }
 }
 
 void layOutPausePanel(World& w, SceneObject& pause) {
-    modalPanel(w, pause, {700, 720});
-    placeAt(caption(w, pause, "Title", "PAUSED", 80).sceneObject(), {0.5f, 0.5f}, {0, 250},
-            {600, 110});
+    modalPanel(w, pause, {700, 600});
+    placeAt(caption(w, pause, "Title", "PAUSED", 80).sceneObject(), {0.5f, 0.5f}, {0, 215},
+            {600, 100});
     const char* buttons[][2] = {
         {"ResumeButton", "RESUME"}, {"RestartButton", "RESTART"}, {"MainMenuButton", "MAIN MENU"}};
     for (int k = 0; k < 3; ++k) {
         if (SceneObject* b = child(pause, buttons[k][0])) {
-            placeAt(*b, {0.5f, 0.5f}, {0, 90.0f - 150.0f * k}, {460, 120});
+            placeAt(*b, {0.5f, 0.5f}, {0, 65.0f - 130.0f * k}, {460, 110});
             styleButton(w, b, kButton, buttons[k][1], 48);
         }
     }

@@ -28,6 +28,15 @@ err="$("$lapline" shot --level 1 --at 0 --out "$dir/missing/race.png" 2>&1 >/dev
     fail "unwritable: $err"
 [ -z "$(ls "$dir" | grep -v -e '^race.png$' -e '^data$')" ] || fail "left behind: $(ls "$dir")"
 
+# --click presses menu buttons before the picture; one that is not there is named.
+"$lapline" shot --scene 1 --at 0.5 --size 320x180 --click playButton0 --click SetSelectedLevel \
+    --out "$dir/menu.png" >/dev/null 2>&1 || fail "shot --click did not succeed"
+err="$("$lapline" shot --scene 1 --at 0.5 --click Nowhere --out "$dir/x.png" 2>&1 >/dev/null | grep -v '^\[')"
+code=$?
+[ $code -eq 2 ] && [ "$err" = "lapline shot: --click Nowhere: no button of that name to press" ] ||
+    fail "--click Nowhere: $code $err"
+[ ! -e "$dir/x.png" ] || fail "--click Nowhere wrote a picture"
+
 for args in "--level 0 --out x.png" "--level 1 --size 8x8 --out x.png" "--level 1 --at -1 --out x.png"; do
     # shellcheck disable=SC2086
     err="$("$lapline" shot $args 2>&1 >/dev/null)"

@@ -4,6 +4,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/files/Folders.h"
 #include "engine/prefs/Prefs.h"
@@ -89,6 +90,12 @@ protected:
         prefs::save();
         Communicator::DestroyInstance();
     }
+    static std::string session(const std::string& name) {
+        std::ifstream in(folders::appData().parent_path() / "scripts/sessions" / (name + ".lps"));
+        std::stringstream script;
+        script << in.rdbuf();
+        return script.str();
+    }
     int play(const std::string& script) {
         const auto commands = parsePlayScript(script);
         ScriptedRun run;
@@ -133,7 +140,7 @@ TEST_F(ScriptedGameTest, AcceptThenMenuThenBrowseTheGarage) {
     const std::string t = transcript.str();
     EXPECT_NE(t.find("scene 1 MainMenu"), std::string::npos);
     EXPECT_NE(t.find("image LockCarIcon9 (padlock)"), std::string::npos);
-    EXPECT_NE(t.find("button carpurchaseButton9 \"BUY  22000\""), std::string::npos);
+    EXPECT_NE(t.find("button carpurchaseButton9 \"BUY  22,000\""), std::string::npos);
     // 1, or 2 once the ads have started and passed it on to the ad networks.
     EXPECT_GE(prefs::getInt("ConsentPopUp", 0), 1);
 }
@@ -141,11 +148,7 @@ TEST_F(ScriptedGameTest, AcceptThenMenuThenBrowseTheGarage) {
 // The session of the README: consent, garage, a failed purchase, level 1 on autopilot, and
 // back in the menu with what the race paid.
 TEST_F(ScriptedGameTest, FirstLaunchSession) {
-    std::ifstream in(folders::appData().parent_path() / "scripts/sessions/first_launch.lps");
-    ASSERT_TRUE(in);
-    std::stringstream script;
-    script << in.rdbuf();
-    ASSERT_EQ(play(script.str()), 0) << errors.str() << transcript.str();
+    ASSERT_EQ(play(session("first_launch")), 0) << errors.str() << transcript.str();
     const std::string t = transcript.str();
 
     // The accept button is not there at 0.5 s, and is by 1.1 s.
@@ -165,6 +168,37 @@ TEST_F(ScriptedGameTest, FirstLaunchSession) {
     const size_t back = t.rfind("scene 1 MainMenu");
     EXPECT_NE(t.find("label MainMenuPoints \"" + paid + "\"", back), std::string::npos) << t;
     EXPECT_EQ(prefs::getInt("scores", 0), std::stoi(paid));
+}
+
+// Each control's line of a `show`, without what it says: "button NAME [x y w h]".
+std::vector<std::string> controlPlaces(const std::string& shown) {
+    static const std::regex control(R"(^  (button|slider) (\S+) .*(\[-?\d+ -?\d+ \d+ \d+\])$)");
+    std::vector<std::string> places;
+    std::istringstream lines(shown);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, control))
+            places.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str());
+    }
+    return places;
+}
+
+// The banner comes mid-race: every control of the race screen keeps its rectangle.
+TEST_F(ScriptedGameTest, BannerSession) {
+    ASSERT_EQ(play(session("banner")), 0) << errors.str() << transcript.str();
+    const std::string t = transcript.str();
+    const size_t before = t.find("> show", t.find("> click Level1"));
+    const size_t arrived = t.find("> waitfor TestBannerCreative");
+    const size_t after = t.rfind("> show");
+    ASSERT_LT(before, arrived);
+    ASSERT_LT(arrived, after);
+    const std::string race = t.substr(before, arrived - before);
+    const std::string withBanner = t.substr(after);
+    EXPECT_EQ(race.find("TestBannerCreative"), std::string::npos) << race;
+    EXPECT_NE(withBanner.find("image TestBannerCreative"), std::string::npos) << withBanner;
+    const auto places = controlPlaces(race);
+    EXPECT_GE(places.size(), 5u) << race;  // pause, pedals, arrows
+    EXPECT_EQ(controlPlaces(withBanner), places);
 }
 
 }  // namespace

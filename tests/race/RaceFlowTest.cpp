@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RaceFixture.h"
 #include "engine/core/Log.h"
+#include "race/LevelRecord.h"
+#include "race/RaceTimeText.h"
 
 namespace lapline::test {
 namespace {
@@ -79,6 +83,37 @@ TEST_F(RaceFlowTest, TimeTexts) {
     EXPECT_EQ(GameManager::finalTimeText(0.0f), "0 : 0 : 0");
 }
 
+TEST(RaceTimeText, MinutesSecondsAndHundredths) {
+    EXPECT_EQ(raceTimeText(83.456f), "1:23.46");
+    EXPECT_EQ(raceTimeText(59.999f), "1:00.00");
+    EXPECT_EQ(raceTimeText(0), "0:00.00");
+    EXPECT_EQ(raceTimeText(754.5f), "12:34.50");
+    EXPECT_EQ(raceTimeText(-1), "-:--.--");
+    EXPECT_EQ(raceTimeText(std::nanf("")), "-:--.--");
+}
+
+// Each of the best time and the best place is kept until a finish beats it.
+TEST(LevelRecordTest, KeepsTheBestTimeAndPlaceEachOnItsOwn) {
+    prefs::deleteAll();
+    EXPECT_FALSE(LevelRecord::of(2).time);
+    EXPECT_FALSE(LevelRecord::of(2).place);
+    struct Finish {
+        float seconds;
+        int place;
+        float bestTime;
+        int bestPlace;
+    };
+    for (const Finish f : {Finish{90, 3, 90, 3}, Finish{95, 1, 90, 1}, Finish{80, 2, 80, 1},
+                           Finish{-5, 0, 80, 1}, Finish{std::nanf(""), 0, 80, 1}}) {
+        LevelRecord::finished(2, f.seconds, f.place);
+        EXPECT_EQ(LevelRecord::of(2).time, f.bestTime) << f.seconds;
+        EXPECT_EQ(LevelRecord::of(2).place, f.bestPlace) << f.seconds;
+    }
+    EXPECT_FALSE(LevelRecord::of(1).time) << "one level's record is its own";
+    EXPECT_EQ(prefs::getFloat("BestTime2", 0), 80);
+    EXPECT_EQ(prefs::getInt("BestPlace2", 0), 1);
+}
+
 TEST_F(RaceFlowTest, PositionLabelShowsLivePositionAndCarCount) {
     load();
     frame();
@@ -139,6 +174,10 @@ TEST_P(FinishEvaluationTest, RewardsAndProgress) {
     EXPECT_EQ(events(), std::vector<std::string>{"LevelComplete:2:None"});
     EXPECT_TRUE(log.contains("Analytics.LogEvent: LevelComplete 2 None 0 FirebaseParams: 0"));
     EXPECT_EQ(log.contains("stats.currentPositionInList 2"), c.opponentsAhead == 1);
+    // The level's first finish is its best.
+    const LevelRecord record = LevelRecord::of(1);
+    EXPECT_EQ(record.place, c.opponentsAhead + 1);
+    EXPECT_EQ(record.time, stats->timeTaken);
 
     frame();
     EXPECT_EQ(endCash->text(), std::to_string(c.coinsAfter));

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "ads/BannerSpace.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/LayoutCheck.h"
 #include "engine/ui/SteeringWheel.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/vehicle/OnScreenControls.h"
@@ -196,45 +198,27 @@ TEST_F(RaceHud, EachControlModeShowsItsControls) {
     }
 }
 
-// From 4:3 to 21:9 the race screen keeps its corners and nothing overlaps or leaves it.
+// From 4:3 to 21:9 the race screen keeps its corners, above the banner's place, and nothing
+// overlaps or leaves it.
 TEST_F(RaceHud, TheRaceScreenFitsFromFourThreeToTwentyOneNine) {
-    const std::vector<std::string> shown = {
-        "RaceCanvas/PositionText",      "RaceCanvas/LapsText",
-        "RaceCanvas/TimeText",          "RaceCanvas/CoinsText",
-        "RaceCanvas/PauseButton",       "RaceCanvas/SpeedMeter",
-        "ControlsCanvas/Accelerate",    "ControlsCanvas/Brake",
-        "ControlsCanvas/SteeringWheel", "ControlsCanvas/Arrows/SteerRight"};
     for (const Vec2 screen : {Vec2{1024, 768}, Vec2{1920, 1080}, Vec2{2560, 1080}}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
-        load(0, screen);
-        std::vector<Rect> rects;
-        for (const auto& path : shown) {
-            const Rect r = rect(path);
-            EXPECT_GE(r.x, 0) << path;
-            EXPECT_GE(r.y, 0) << path;
-            EXPECT_LE(r.x + r.width, screen.x) << path;
-            EXPECT_LE(r.y + r.height, screen.y) << path;
-            rects.push_back(r);
+        for (const int mode : {0, 2}) {
+            load(mode, screen);
+            ui_layout::LayoutCheck check;
+            check.screen = screen;
+            EXPECT_EQ(ui_layout::layoutFaults(world(), check), std::vector<std::string>{})
+                << "control mode " << mode;
         }
-        for (size_t a = 0; a < rects.size(); ++a) {
-            for (size_t b = a + 1; b < rects.size(); ++b) {
-                // The wheel takes the arrows' place in its own control mode.
-                if (shown[a].ends_with("SteeringWheel") || shown[b].ends_with("SteeringWheel"))
-                    continue;
-                const Rect &p = rects[a], &q = rects[b];
-                const bool apart = p.x + p.width <= q.x || q.x + q.width <= p.x ||
-                                   p.y + p.height <= q.y || q.y + q.height <= p.y;
-                EXPECT_TRUE(apart) << shown[a] << " overlaps " << shown[b];
-            }
-        }
-        const float s = std::sqrt(screen.x / 1920 * screen.y / 1080);
+        const float banner = bannerSpace(screen);
+        const float s = std::sqrt(screen.x / 1920 * (screen.y - banner) / 1080);
         const Rect pause = rect("RaceCanvas/PauseButton");
         EXPECT_NEAR(screen.x - (pause.x + pause.width), 32 * s, 0.01f);
         EXPECT_NEAR(screen.y - (pause.y + pause.height), 28 * s, 0.01f);
         EXPECT_NEAR(rect("ControlsCanvas/Arrows/SteerLeft").x, 40 * s, 0.01f);
         const Rect gas = rect("ControlsCanvas/Accelerate");
         EXPECT_NEAR(screen.x - (gas.x + gas.width), 40 * s, 0.01f);
-        EXPECT_NEAR(gas.y, 40 * s, 0.01f);
+        EXPECT_NEAR(gas.y, banner + 40 * s, 0.01f);
     }
 }
 

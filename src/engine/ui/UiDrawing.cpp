@@ -128,7 +128,7 @@ void drawCanvases(World& world, Painter2D& painter) {
     const PixelSize size = painter.size();
     const Vec2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};
     for (const Canvas* canvas : ui_layout::outermostCanvases(world)) {
-        CanvasPainter p{painter, screen, ui_layout::canvasScale(*canvas, screen)};
+        CanvasPainter p{painter, screen, ui_layout::layoutScale(*canvas, screen)};
         p.element(canvas->sceneObject());
     }
 }

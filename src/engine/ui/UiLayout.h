@@ -19,6 +19,9 @@ std::vector<const Canvas*> outermostCanvases(const World& world);
 
 // Scale from reference units to pixels for a screen of that size.
 float canvasScale(const Canvas& canvas, Vec2 screenSize);
+// The scale a root canvas is laid out and drawn at on that screen: in the area clear of the
+// reserved space, when it keeps clear of it.
+float layoutScale(const Canvas& root, Vec2 screenSize);
 
 // The element's rectangle on the screen in pixels, origin at the bottom left (the origin of
 // Touch::position). An object without RectTransform fills its parent; the root canvas fills

@@ -1,4 +1,4 @@
-#include "scenes/MenuUi.h"
+#include "menus/MenuUi.h"
 
 #include <algorithm>
 
@@ -46,6 +46,11 @@ SceneObject& canvas(World& w, std::string name, int sortingOrder) {
     return o;
 }
 
+SceneObject& hidden(SceneObject& o) {
+    o.setActive(false);
+    return o;
+}
+
 SceneObject& element(World& w, std::string name, Transform& parent, Place place) {
     SceneObject& o = w.createObject(std::move(name), parent);
     placeAt(o, place.anchor, place.offset, place.size);
@@ -57,7 +62,12 @@ SceneObject& fill(World& w, std::string name, Transform& parent) {
 }
 
 Image& backdrop(World& w, std::string name, Transform& parent, Color color) {
-    auto& img = fill(w, std::move(name), parent).addComponent<Image>();
+    SceneObject& o = w.createObject(std::move(name), parent);
+    // Its parent's width, from its top down to well below its bottom.
+    RectTransform& rt = placeAt(o, {0.5f, 1}, {0, 0}, {0, kBackdropBelow});
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    auto& img = o.addComponent<Image>();
     img.color = color;
     img.blocksPointer = true;
     return img;
@@ -80,15 +90,17 @@ Image& image(World& w, std::string name, Transform& parent, Place place, Color c
 }
 
 Transform& dialog(World& w, Transform& parent, Vec2 size, std::string title, std::string body,
-                  int bodyFontSize) {
+                  int bodyFontSize, float bodyHeight) {
     backdrop(w, "Dim", parent, colors::dim);
     SceneObject& window = element(w, "Window", parent, {{0.5f, 0.5f}, {0, 0}, size});
     window.addComponent<Image>().color = colors::panel;
     Transform& win = window.transform();
     const float width = size.x - 100;
-    label(w, "Title", win, {{0.5f, 1}, {0, -45}, {width, 110}}, std::move(title), 72, colors::gold)
+    label(w, "Title", win, {{0.5f, 1}, {0, -30}, {width, 100}}, std::move(title), 72, colors::gold)
         .weight = FontWeight::Bold;
-    label(w, "Body", win, {{0.5f, 0.5f}, {0, 60}, {width, size.y - 360}}, std::move(body),
+    if (bodyHeight <= 0)
+        bodyHeight = size.y - kDialogBody - kDialogButtons;
+    label(w, "Body", win, {{0.5f, 1}, {0, -kDialogBody}, {width, bodyHeight}}, std::move(body),
           bodyFontSize);
     return win;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "scenes/MenuUi.h"
+#include "menus/MenuUi.h"
 
 namespace lapline {
 namespace {
