@@ -286,7 +286,7 @@ int runScript(World& world, ScriptedPlayerInput& input, const ScriptedRun& run) 
 
 int runScriptedGame(const LevelSet& levels, const ScriptedRun& run) {
     World world;
-    world.random().seed(run.seed);
+    world.seedRandom(run.seed);
     auto input = std::make_shared<ScriptedPlayerInput>(world);
     world.addSystem<Input>().setSource(input);
     world.addSystem<SaveSettingsOnQuit>();

@@ -101,6 +101,7 @@ void World::runFrame(float unscaledFrameTime) {
 
     forEachSystem([&](EngineSystem& s) { s.pollRequests(*this); });
     runPosted();
+    runOutsideWork();
     runDelayedCalls();
     resumeTasks(false);
 
@@ -131,6 +132,20 @@ void World::runPosted() {
     }
     for (auto& w : work)
         w();
+}
+
+OutsideJob World::beginOutsideJob(double latency, double patience, std::function<void()> onGiveUp) {
+    return outside_->begin(realTime_, time_.frameCount, latency, patience, std::move(onGiveUp));
+}
+
+void World::runOutsideWork() {
+    const auto pump = [this](std::chrono::milliseconds most) {
+        bool waited = false;
+        forEachSystem([&](EngineSystem& s) { waited = s.awaitOutsideWork(*this, most) || waited; });
+        return waited;
+    };
+    for (auto& outcome : outside_->takeSeen(outsideClock_, realTime_, time_.frameCount, pump))
+        outcome();
 }
 
 void World::runDelayedCalls() {
