@@ -373,7 +373,10 @@ void World::applySceneLoad(int buildIndex) {
             destroyObjectNow(*root);
     }
     activeScene_ = buildIndex;
-    levelLoadedAt_ = gameTime_;
+    // A scene's clocks start from nothing, so what it does never depends on how long the
+    // scenes before it ran: its own time is summed from zero and no physics is owed.
+    levelTime_ = 0;
+    physicsDebt_ = 0;
     time_.timeSinceLevelLoad = 0;
 
     loading_ = true;

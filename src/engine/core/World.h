@@ -216,7 +216,7 @@ private:
 
     SceneRegistry scenes_;
     Time time_;
-    double gameTime_ = 0, realTime_ = 0, levelLoadedAt_ = 0, physicsDebt_ = 0;
+    double gameTime_ = 0, realTime_ = 0, levelTime_ = 0, physicsDebt_ = 0;
     std::uint64_t seed_ = 1;
     std::map<std::string, Random, std::less<>> randoms_;  // by consumer
     std::vector<std::unique_ptr<EngineSystem>> systems_;

@@ -70,7 +70,8 @@ void World::runFrame(float unscaledFrameTime) {
     time_.frameTime = static_cast<float>(scaled);
     time_.realTime = static_cast<float>(realTime_);
     time_.gameTime = static_cast<float>(gameTime_);
-    time_.timeSinceLevelLoad = static_cast<float>(gameTime_ - levelLoadedAt_);
+    levelTime_ += scaled;
+    time_.timeSinceLevelLoad = static_cast<float>(levelTime_);
 
     forEachSystem([&](EngineSystem& s) { s.readInput(*this); });
 
