@@ -77,7 +77,7 @@ bool OutsideWork::seenBy(const Job& job, OutsideClock clock, double now, std::in
     return frame > job.startedInFrame && now + kSlack >= due;
 }
 
-bool OutsideWork::waitsFor(const Job& job, double now, std::int64_t frame) const {
+bool OutsideWork::waitsFor(const Job& job, double now, std::int64_t frame) {
     return !job.finished && frame > job.startedInFrame &&
            now + kSlack >= job.startedAt + job.latency;
 }

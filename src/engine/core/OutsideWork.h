@@ -90,7 +90,7 @@ private:
         std::function<void()> outcome;
     };
     static bool seenBy(const Job& job, OutsideClock clock, double now, std::int64_t frame);
-    bool waitsFor(const Job& job, double now, std::int64_t frame) const;
+    static bool waitsFor(const Job& job, double now, std::int64_t frame);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

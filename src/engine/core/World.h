@@ -104,9 +104,8 @@ public:
     // --- chance ---
     // Each consumer of chance (the race's grid, the creative pick, ...) draws from a generator
     // of its own, seeded from the world's seed and the consumer's name, so one consumer's
-    // draws never move another's.
+    // draws never move another's. Seeding again starts every consumer over.
     void seedRandom(std::uint64_t seed);
-    std::uint64_t randomSeed() const { return seed_; }
     Random& random(std::string_view consumer);
 
     // --- frame loop ---
