@@ -23,7 +23,7 @@ run() {
     start=$(date +%s%N)
     LD_PRELOAD="$resolver" "$lapline" --data-dir "$work/$name" play --headless \
         --script "$work/$name.lps" >"$work/$name.out" 2>"$work/$name.err" ||
-        { echo "$name failed:"; cat "$work/$name.err"; exit 1; }
+        { echo "$name failed:" >&2; cat "$work/$name.err" >&2; exit 1; }
     end=$(date +%s%N)
     echo $(((end - start) / 1000000))
 }
