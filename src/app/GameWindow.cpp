@@ -81,6 +81,7 @@ int runWindow(const PlayOptions& options) {
     const bool vsync = screen.syncsToDisplay();
     Communicator::DestroyInstance();
     World world;
+    world.setOutsideClock(OutsideClock::Wall);  // a player's frames follow the wall clock
     auto& renderer = world.addSystem<RenderSystem>(std::move(window));
     addUiLayer(renderer);
     log::info("Drawing in a " + renderer.context().describe());

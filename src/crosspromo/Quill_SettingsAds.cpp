@@ -96,7 +96,8 @@ void Quill_Settings::CacheAllAds() {
 Task Quill_Settings::LoadImage(AppData_Struct gameId) {
     if (gameId.imageUrls.empty())
         co_return;
-    const int pick = world().random().range(0, static_cast<int>(gameId.imageUrls.size()));
+    const int pick =
+        world().random("creative pick").range(0, static_cast<int>(gameId.imageUrls.size()));
     net::WebRequest request = net::WebRequests::of(world()).get(
         gameId.imageUrls[static_cast<size_t>(pick)], net::kMaxImageBytes);
     co_await net::waitFor(request);

@@ -51,7 +51,7 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
     Communicator::DestroyInstance();
 
     World world;
-    world.random().seed(options.seed);
+    world.seedRandom(options.seed);
     auto& input = world.addSystem<Input>();
     input.setSource(std::make_shared<Autopilot>(world, prefs::getInt("ControlSettings", 0)));
     scene_physics::ensurePhysics(world);

@@ -297,7 +297,7 @@ int runScript(World& world, ScriptedPlayerInput& input, const ScriptedRun& run) 
 
 int runScriptedGame(const LevelSet& levels, const ScriptedRun& run) {
     World world;
-    world.random().seed(run.seed);
+    world.seedRandom(run.seed);
     auto input = std::make_shared<ScriptedPlayerInput>(world);
     input->hands().setScreenSize(run.screen.width, run.screen.height);
     world.addSystem<Input>().setSource(input);

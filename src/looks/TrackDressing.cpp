@@ -36,8 +36,8 @@ constexpr float kBandHeight = 0.5f;
 constexpr float kBankSlope = 1.5f;  // metres out per metre down
 constexpr float kTreeClearance = 36;
 
-// A small deterministic generator: the scenery is the same every run and does not draw on
-// the world's random source, which seeds the race.
+// A small deterministic generator: the scenery is the same every run and draws on none of
+// the world's generators.
 class Scatter {
 public:
     explicit Scatter(std::uint64_t seed) : state_(seed) {}

@@ -242,7 +242,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     const int cars = std::clamp(setup.cars.value_or(level.maxCars()), 1, level.maxCars());
     std::vector<size_t> slots(static_cast<size_t>(cars) - 1);
     std::iota(slots.begin(), slots.end(), size_t{0});
-    std::shuffle(slots.begin(), slots.end(), w.random().engine());
+    std::shuffle(slots.begin(), slots.end(), w.random("race").engine());
     const LevelData::Slot& playerSlot = level.spawnGrid[static_cast<size_t>(cars) - 1];
 
     std::vector<SceneObject*> candidates;

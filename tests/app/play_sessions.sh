@@ -25,6 +25,20 @@ right="$(sed -nE 's/^  button videoButton .*\[([0-9]+) [0-9]+ ([0-9]+) [0-9]+\]$
 [ -n "$right" ] && [ "$right" -gt 2300 ] && [ "$right" -le 2400 ] ||
     { echo "--size 2400x1080: the free-coins button ends at ${right:-nowhere}"; cat "$work/size.out"; exit 1; }
 
+# Twenty first launches at once, each in a process of its own on a busy machine: the same
+# transcript, line for line, the native-ad card of the menu included.
+first="$sessions/first_launch.lps"
+for k in $(seq 1 20); do
+    "$lapline" --data-dir "$work/again$k" play --headless --script "$first" \
+        >"$work/again$k.out" 2>"$work/again$k.err" &
+done
+wait
+for k in $(seq 2 20); do
+    cmp -s "$work/again1.out" "$work/again$k.out" ||
+        { echo "first launch $k differs:"; diff "$work/again1.out" "$work/again$k.out"; exit 1; }
+done
+grep -q '^  button AdHolder ' "$work/again1.out" || { echo "no native-ad card"; exit 1; }
+
 printf 'show\nwait 1\nclick\n' >"$work/bad.lps"
 status=0
 "$lapline" --data-dir "$work/bad" play --headless --script "$work/bad.lps" >/dev/null 2>"$work/bad.err" || status=$?

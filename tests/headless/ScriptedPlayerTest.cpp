@@ -141,8 +141,8 @@ TEST_F(ScriptedGameTest, AcceptThenMenuThenBrowseTheGarage) {
     EXPECT_NE(t.find("scene 1 MainMenu"), std::string::npos);
     EXPECT_NE(t.find("image LockCarIcon9 (padlock)"), std::string::npos);
     EXPECT_NE(t.find("button carpurchaseButton9 \"BUY  22,000\""), std::string::npos);
-    // 1, or 2 once the ads have started and passed it on to the ad networks.
-    EXPECT_GE(prefs::getInt("ConsentPopUp", 0), 1);
+    // 2: the downloads came 0.75 s after consent, the ads started and passed it on.
+    EXPECT_EQ(prefs::getInt("ConsentPopUp", 0), 2);
 }
 
 // The session of the README: consent, garage, a failed purchase, level 1 on autopilot, and

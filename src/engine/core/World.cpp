@@ -32,6 +32,7 @@ World::World() : previous_(g_current) {
 }
 
 World::~World() {
+    outside_->close();  // nothing of it is seen any more, and no thread waits on this world
     for (SceneObject* root : std::vector<SceneObject*>(roots_)) {
         if (root->alive())
             destroyObjectNow(*root);
@@ -372,7 +373,10 @@ void World::applySceneLoad(int buildIndex) {
             destroyObjectNow(*root);
     }
     activeScene_ = buildIndex;
-    levelLoadedAt_ = gameTime_;
+    // A scene's clocks start from nothing, so what it does never depends on how long the
+    // scenes before it ran: its own time is summed from zero and no physics is owed.
+    levelTime_ = 0;
+    physicsDebt_ = 0;
     time_.timeSinceLevelLoad = 0;
 
     loading_ = true;
@@ -388,6 +392,21 @@ void World::applySceneLoad(int buildIndex) {
         if (c->alive() && c->owner_->activeInHierarchy())
             create(*c);
     }
+}
+
+// ---------------------------------------------------------------- chance
+
+void World::seedRandom(std::uint64_t seed) {
+    seed_ = seed;
+    for (auto& [consumer, random] : randoms_)
+        random.seed(Random::seedFor(seed, consumer));
+}
+
+Random& World::random(std::string_view consumer) {
+    if (auto found = randoms_.find(consumer); found != randoms_.end())
+        return found->second;
+    return randoms_.emplace(std::string(consumer), Random(Random::seedFor(seed_, consumer)))
+        .first->second;
 }
 
 // ---------------------------------------------------------------- layers and contacts

@@ -70,7 +70,8 @@ void World::runFrame(float unscaledFrameTime) {
     time_.frameTime = static_cast<float>(scaled);
     time_.realTime = static_cast<float>(realTime_);
     time_.gameTime = static_cast<float>(gameTime_);
-    time_.timeSinceLevelLoad = static_cast<float>(gameTime_ - levelLoadedAt_);
+    levelTime_ += scaled;
+    time_.timeSinceLevelLoad = static_cast<float>(levelTime_);
 
     forEachSystem([&](EngineSystem& s) { s.readInput(*this); });
 
@@ -101,6 +102,7 @@ void World::runFrame(float unscaledFrameTime) {
 
     forEachSystem([&](EngineSystem& s) { s.pollRequests(*this); });
     runPosted();
+    runOutsideWork();
     runDelayedCalls();
     resumeTasks(false);
 
@@ -131,6 +133,20 @@ void World::runPosted() {
     }
     for (auto& w : work)
         w();
+}
+
+OutsideJob World::beginOutsideJob(double latency, double patience, std::function<void()> onGiveUp) {
+    return outside_->begin(realTime_, time_.frameCount, latency, patience, std::move(onGiveUp));
+}
+
+void World::runOutsideWork() {
+    const auto pump = [this](std::chrono::milliseconds most) {
+        bool waited = false;
+        forEachSystem([&](EngineSystem& s) { waited = s.awaitOutsideWork(*this, most) || waited; });
+        return waited;
+    };
+    for (auto& outcome : outside_->takeSeen(outsideClock_, realTime_, time_.frameCount, pump))
+        outcome();
 }
 
 void World::runDelayedCalls() {

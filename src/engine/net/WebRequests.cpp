@@ -70,6 +70,7 @@ WebRequests::~WebRequests() {
         if (!transfer->done) {
             transfer->done = true;
             transfer->error = "Request cancelled";
+            transfer->job.cancel();
         }
     }
     active_.clear();
@@ -112,6 +113,11 @@ WebRequest WebRequests::get(std::string url, std::size_t maxBytes) {
                      milliseconds(settings_.connectTimeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(settings_.totalTimeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A transfer let go while its name is being looked up leaves the resolver thread to finish
+    // alone, rather than waiting (up to the system's DNS timeout) for it.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
     // Sizes are checked after decompression, in onBody.
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
@@ -126,6 +132,18 @@ WebRequest WebRequests::get(std::string url, std::size_t maxBytes) {
         transfer->done = true;
         transfer->error = "The request could not be started";
         return WebRequest(std::move(transfer));
+    }
+    if (world_) {
+        // Bounded by curl's own timeout; past it the request counts as timed out.
+        const double patience =
+            std::max(settings_.connectTimeoutSeconds, settings_.totalTimeoutSeconds) + 1.0;
+        transfer->job = world_->beginOutsideJob(
+            kSimulatedLatency, patience, [weak = std::weak_ptr<detail::Transfer>(transfer)] {
+                if (auto t = weak.lock(); t && !t->done) {
+                    t->cancelled = t->done = true;
+                    t->error = curl_easy_strerror(CURLE_OPERATION_TIMEDOUT);
+                }
+            });
     }
     active_.push_back(transfer);
     // Starts connecting now rather than at the next poll: a loopback answer then comes a
@@ -157,17 +175,50 @@ void WebRequests::poll() {
     }
     // Finished and cancelled transfers leave the multi handle.
     std::erase_if(active_, [this](const std::shared_ptr<detail::Transfer>& t) {
-        if (!t->done)
+        if (!t->finished && !t->cancelled)
             return false;
         curl_multi_remove_handle(multi_, t->easy);
+        if (!t->cancelled)
+            deliver(t);
         return true;
     });
 }
 
-void WebRequests::finish(detail::Transfer& transfer, int result) {
-    if (transfer.done)  // cancelled meanwhile
+bool WebRequests::awaitOutsideWork(World&, std::chrono::milliseconds most) {
+    if (active_.empty())
+        return false;
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(most.count()), nullptr);
+    poll();
+    return true;
+}
+
+void WebRequests::deliver(const std::shared_ptr<detail::Transfer>& transfer) {
+    if (!transfer->job) {
+        transfer->done = true;
         return;
-    transfer.done = true;
+    }
+    // A timeout is seen when it ran out: the connection's limit when the request was never
+    // sent (no name, no connection), the whole request's otherwise.
+    double notSooner = 0;
+    if (transfer->timedOut) {
+        long sent = 0;
+        curl_easy_getinfo(transfer->easy, CURLINFO_REQUEST_SIZE, &sent);
+        notSooner = sent > 0
+                        ? settings_.totalTimeoutSeconds
+                        : std::min(settings_.connectTimeoutSeconds, settings_.totalTimeoutSeconds);
+    }
+    transfer->job.finish(
+        [transfer] {
+            if (!transfer->cancelled)
+                transfer->done = true;
+        },
+        notSooner);
+}
+
+void WebRequests::finish(detail::Transfer& transfer, int result) {
+    if (transfer.cancelled || transfer.finished)
+        return;
+    transfer.finished = true;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &transfer.responseCode);
     const auto code = static_cast<CURLcode>(result);
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -175,6 +226,7 @@ void WebRequests::finish(detail::Transfer& transfer, int result) {
         transfer.body.clear();
     } else if (code != CURLE_OK) {
         transfer.error = curl_easy_strerror(code);
+        transfer.timedOut = code == CURLE_OPERATION_TIMEDOUT;
         transfer.body.clear();
     } else if (transfer.responseCode >= 400) {
         transfer.error = transfer.statusLine.empty()
