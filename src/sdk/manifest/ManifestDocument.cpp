@@ -7,11 +7,12 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <string>
 
+#include "engine/files/RegularFile.h"
 #include "sdk/manifest/AndroidManifestError.h"
 #include "sdk/serialization/SafeFile.h"
 #include "sdk/serialization/SerializationErrors.h"
@@ -98,18 +99,15 @@ void ManifestDocument::Free::operator()(_xmlDoc* doc) const {
 }
 
 ManifestDocument ManifestDocument::load(const fs::path& file) {
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec)
-        throw AndroidManifestError("cannot read " + file.string() + ": " + ec.message());
-    if (size > kMaxFileBytes)
-        throw AndroidManifestError(file.string() + " is larger than " +
-                                   std::to_string(kMaxFileBytes) + " bytes");
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (!in && !in.eof())
-        throw AndroidManifestError("cannot read " + file.string());
-    return parse(bytes, file.string());
+    std::string error;
+    const auto bytes = lapline::readRegularFile(file, kMaxFileBytes, error);
+    if (!bytes) {
+        if (error.starts_with("is larger than"))
+            throw AndroidManifestError(file.string() + " " + error);
+        throw AndroidManifestError("cannot read " + file.string() + ": " +
+                                   (error == "is missing" ? std::strerror(ENOENT) : error));
+    }
+    return parse(*bytes, file.string());
 }
 
 ManifestDocument ManifestDocument::parse(std::string_view bytes, const std::string& origin) {
