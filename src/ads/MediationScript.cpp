@@ -296,6 +296,8 @@ void MediationScript::CallBackRewardedVideo(const Ad&, const ads::Reward& args) 
     log::info("HandleRewardedAdRewarded event received for " + decimal(args.amount) + " " +
               args.type);
     earnedReward = true;
+    if (AdRewardManager::RM)
+        AdRewardManager::RM->RewardEarned();
 }
 
 void MediationScript::HandleRewardedAdClosed(const Ad&, const EventArgs&) {

@@ -10,8 +10,8 @@ constexpr char kPurchaseMeaning[] = "garage slot bought (1) or not (0)";
 constexpr char kAdIdWriter[] = "cross-promotion start-up, from the remote settings";
 }  // namespace
 
-const std::array<Key, 34>& table() {
-    static const std::array<Key, 34> keys{{
+const std::array<Key, 35>& table() {
+    static const std::array<Key, 35> keys{{
         {"scores", I, "0",
          "race finish +1000 or +400; free-coin reward +500; car purchase, balance - price",
          "coin balance"},
@@ -58,6 +58,9 @@ const std::array<Key, 34>& table() {
         {"Ios_UAds", S, "", kAdIdWriter, "ad network game id"},
         {"lastAdLoaded_Quill", I, "0", "cross-promotion rotation",
          "position of the next app to cache"},
+        {"pendingReward", I, "0",
+         "rewarded video earned +500; paid at its close, at quit or at the next launch: back to 0",
+         "coins of a video watched to its reward and not paid yet"},
         {"(PlayerPref)", S, "", "a PlayerPref component's SetPlayerPref",
          "any key configured in a scene, int, float or string"},
     }};

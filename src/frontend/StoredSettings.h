@@ -44,6 +44,8 @@ inline constexpr IntKey ConsentPopUp{"ConsentPopUp", 0};
 inline constexpr IntKey RatePopUp{"RatePopUp", 10};
 inline constexpr IntKey Initiilzed{"Initiilzed", 0};
 inline constexpr IntKey lastAdLoaded_Quill{"lastAdLoaded_Quill", 0};
+// Coins of a rewarded video watched to its reward whose close has not paid them yet.
+inline constexpr IntKey pendingReward{"pendingReward", 0};
 // Written only.
 inline constexpr char carPurchased[] = "carPurchased";
 inline constexpr char last[] = "last";
@@ -62,6 +64,6 @@ inline constexpr std::array<IntKey, 9> purchaseState{{{"purchaseState", 0},
                                                       {"purchaseState9", 0}}};
 
 // The whole table, for tools and documentation (`lapline prefs keys`).
-const std::array<Key, 34>& table();
+const std::array<Key, 35>& table();
 
 }  // namespace lapline::stored
