@@ -70,7 +70,6 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
     outcome.laps = options.setup.laps.value_or(level.numberOfLaps);
     const float maxSeconds =
         options.maxSeconds > 0 ? options.maxSeconds : giveUpAfter(level, outcome.laps);
-    const std::int32_t coinsBefore = prefs::getInt("scores", 0);
     RaceRecorder recorder(world);
     float nextReport = options.reportEvery;
     float playerDoneAt = -1;
@@ -106,7 +105,8 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
     outcome.position = text(world, "PositionValue");
     outcome.time = text(world, "TimeValue");
     outcome.coins = text(world, "CashValue");
-    outcome.reward = prefs::getInt("scores", 0) - coinsBefore;
+    // Not the balance after less before: other games on the same data folder pay into it too.
+    outcome.reward = gm ? gm->coinsPaid : 0;
     outcome.finishOrder = finishOrder(*Communicator::GetInstance());
     for (const auto& tag : tags) {
         if (std::find(outcome.finishOrder.begin(), outcome.finishOrder.end(), tag) ==
@@ -122,6 +122,20 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
     outcome.framesWithoutPosition = recorder.framesWithoutPosition();
     Communicator::DestroyInstance();
     return outcome;
+}
+
+std::optional<std::string> saveRaceResult(SettingsStore& store) {
+    if (store.save())
+        return std::nullopt;
+    const std::vector<std::string> unsaved = store.unsavedKeys();
+    const bool coinsSaved = std::find(unsaved.begin(), unsaved.end(), "scores") == unsaved.end();
+    if (!coinsSaved || unsaved.empty())
+        return "the result was not saved: " + store.problem();
+    std::string keys;
+    for (size_t k = 0; k < unsaved.size(); ++k)
+        keys += (k == 0 ? "" : k + 1 == unsaved.size() ? " and " : ", ") + unsaved[k];
+    return "the result was saved in part: the coins were saved, " + keys +
+           (unsaved.size() == 1 ? " was" : " were") + " not: " + store.problem();
 }
 
 }  // namespace lapline
