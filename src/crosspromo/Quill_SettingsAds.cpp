@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/device/StoreLink.h"
 #include "engine/image/ImageDecoder.h"
 #include "engine/net/WebRequests.h"
 #include "engine/prefs/Prefs.h"
@@ -136,7 +137,7 @@ void Quill_Settings::ShowNewGameAd() {
         log::warning("Quill_Settings: " + newGame + " has no store link for this platform");
         return;
     }
-    device::openUrl(storeLinkFor(*app));
+    device::openStoreLink(storeLinkFor(*app), "Quill_Settings.ShowNewGameAd");
 }
 
 std::string Quill_Settings::GetRateGameLink() {

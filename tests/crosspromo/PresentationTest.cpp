@@ -1,4 +1,5 @@
 #include "PromoFixture.h"
+#include "engine/core/Quote.h"
 
 namespace crosspromo_test {
 namespace {
@@ -29,9 +30,18 @@ protected:
              "https://play.google.com/store/apps/details?id=com.example.lapline&hl=en",
              "https://apps.apple.com/app/id1",
              {}},
-            {"A", "play-a", "ios-a", {server.url("/img/a.png")}},
-            {"B", "play-b", "ios-b", {server.url("/img/b.png")}},
-            {"C", "play-c", "ios-c", {server.url("/img/c.png")}},
+            {"A",
+             "https://play.example/a",
+             "itms-apps://ios.example/a",
+             {server.url("/img/a.png")}},
+            {"B",
+             "https://play.example/b",
+             "itms-apps://ios.example/b",
+             {server.url("/img/b.png")}},
+            {"C",
+             "https://play.example/c",
+             "itms-apps://ios.example/c",
+             {server.url("/img/c.png")}},
         };
         data.creativeGroup.appNames_GP = {"A", "Lapline", "B", "C"};
         data.creativeGroup.appNames_IOS = {"C", "Lapline"};
@@ -80,7 +90,7 @@ TEST_F(PresentationTest, TheRotationCachesTheAppAtTheStoredPosition) {
     ASSERT_TRUE(cacheHolds(1));
     const Ad_Details_Loaded& ad = settings->iconCached_Ads[0];
     EXPECT_EQ(ad.label, "C");
-    EXPECT_EQ(ad.appURL, "play-c");
+    EXPECT_EQ(ad.appURL, "https://play.example/c");
     ASSERT_TRUE(ad.texture);
     EXPECT_EQ(ad.texture->width, 8);
     EXPECT_EQ(ad.texture->height, 4);
@@ -102,7 +112,7 @@ TEST_F(PresentationTest, OnIPhoneTheIosListAndLinkAreUsed) {
     settings->CacheIconAd();
     ASSERT_TRUE(cacheHolds(1));
     EXPECT_EQ(settings->iconCached_Ads[0].label, "C");
-    EXPECT_EQ(settings->iconCached_Ads[0].appURL, "ios-c");
+    EXPECT_EQ(settings->iconCached_Ads[0].appURL, "itms-apps://ios.example/c");
 }
 
 TEST_F(PresentationTest, AppsWithoutARecordOrCreativesAreSkippedAndTheRotationMovesOn) {
@@ -206,7 +216,30 @@ TEST_F(PresentationTest, TheNewGameAdOpensItsStorePageForThePlatform) {
     settings->ShowNewGameAd();
     settings->newGame = "";
     settings->ShowNewGameAd();
-    EXPECT_EQ(device::openedUrls(), (std::vector<std::string>{"play-a", "ios-a"}));
+    EXPECT_EQ(device::openedUrls(),
+              (std::vector<std::string>{"https://play.example/a", "itms-apps://ios.example/a"}));
+}
+
+// The records come from the network: a link in them is opened only with a store link's scheme.
+TEST_F(PresentationTest, ALinkThatIsNotAStoreLinkIsNeverOpened) {
+    loadThreeApps();
+    settings->GetTargetedAdsList();
+    auto& apps = settings->file_Data_Loaded->appsList.gameList;
+    for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "intent://x#Intent;end",
+                             "/etc/passwd", "HTTPS://play.example/a", "MARKET://details?id=a"}) {
+        apps[1].playStoreLink = link;
+        LogCapture log;
+        device::clearOpenedUrls();
+        settings->ShowNewGameAd();
+        const bool storeLink = std::string(link).find("://play") != std::string::npos ||
+                               std::string(link).starts_with("MARKET");
+        EXPECT_EQ(device::openedUrls().size(), storeLink ? 1u : 0u) << link;
+        EXPECT_EQ(log.contains(LogLevel::Warning,
+                               "Quill_Settings.ShowNewGameAd: not opening " + quote(link) +
+                                   ": only https, http, market and itms-apps links are opened"),
+                  !storeLink)
+            << link;
+    }
 }
 
 TEST_F(PresentationTest, TheRateLinkIsThisGamesStorePage) {
