@@ -148,6 +148,11 @@ if strace -o /dev/null -e trace=pwrite64 true 2>/dev/null; then
                 ;;
         esac
         [ "$result" -eq 0 ] && break  # no write left to kill at
+        if [ "$result" -ne 137 ] || [ "$n" -ge 500 ]; then
+            echo "FAILED: the purchasing game exited $result at write $n"
+            status=1
+            break
+        fi
         writes=$n
     done
     [ "$coins/$car" = 0/1 ] || { echo "FAILED: the unkilled purchase bought nothing"; status=1; }
