@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include "PromoFixture.h"
 #include "engine/core/Quote.h"
+#include "engine/net/WebRequests.h"
 
 namespace crosspromo_test {
 namespace {
@@ -164,6 +167,42 @@ TEST_F(PresentationTest, BadCreativesOnlyLeaveTheirError) {
         EXPECT_EQ(settings->error_, c.error);
         EXPECT_TRUE(settings->iconCached_Ads.empty());
     }
+}
+
+// A server that never answers: a download under way counts against the limit, so the loop
+// does not start one every 3 s for as long as the game runs.
+TEST_F(PresentationTest, DownloadsUnderWayCountAgainstTheLimit) {
+    const test::StalledServer stalled;
+    loadThreeApps();
+    for (auto& app : settings->file_Data_Loaded->appsList.gameList)
+        app.imageUrls = {stalled.url("/img/slow.png")};
+    const auto before = net::WebRequests::startedInProcess();
+    settings->CacheAllAds();
+    const float start = world.time().gameTime;
+    int most = 0;
+    while (world.time().gameTime < start + 60) {
+        world.runFrame(kFrame);
+        most = std::max(most, settings->downloadsInFlight());
+    }
+    // (A download that timed out in the wall-clock second the net settings allow is replaced.)
+    EXPECT_EQ(most, settings->maxLimit_IconCached_Ads + 1);
+    EXPECT_GE(net::WebRequests::startedInProcess() - before, 6u);
+    EXPECT_TRUE(settings->iconCached_Ads.empty());
+}
+
+// Whatever size the server sends, a creative is kept at about the size the card draws it.
+TEST_F(PresentationTest, AHugeCreativeIsKeptAtTheSizeItIsDrawn) {
+    const auto huge = test::encodePng(4096, 2048);
+    server.answer("/img/a.png", {200, std::string(huge.begin(), huge.end()), "image/png"});
+    loadThreeApps();
+    settings->file_Data_Loaded->creativeGroup.appNames_GP = {"A"};
+    settings->CacheIconAd();
+    ASSERT_TRUE(cacheHolds(1));
+    const auto& kept = *settings->iconCached_Ads[0].texture;
+    EXPECT_EQ(kept.width, Quill_Settings::kMaxCreativeSide);
+    EXPECT_EQ(kept.height, Quill_Settings::kMaxCreativeSide / 2);
+    EXPECT_EQ(kept.pixels.size(), static_cast<size_t>(kept.width) * kept.height * 4);
+    EXPECT_EQ(settings->texture_, settings->iconCached_Ads[0].texture);
 }
 
 TEST_F(PresentationTest, TheRefillLoopChecksEveryThreeSecondsUntilSixAreCached) {
