@@ -35,6 +35,7 @@ struct PngRows {
     std::string problem;
     std::vector<std::uint8_t> row;
     std::vector<std::uint8_t> whole;  // an interlaced image, needed whole
+    std::vector<png_bytep> rows;      // its rows
     std::optional<RowScaler> scaler;
     ~PngRows() { png_destroy_read_struct(&png, &info, nullptr); }
 };
@@ -99,12 +100,12 @@ bool readRows(PngRows& s, int maxSide) {
                      fitWithin(static_cast<int>(width), static_cast<int>(height), maxSide));
     if (passes > 1) {
         s.whole.resize(stride * height);
-        std::vector<png_bytep> rows(height);
+        s.rows.resize(height);
         for (png_uint_32 y = 0; y < height; ++y)
-            rows[y] = s.whole.data() + y * stride;
-        png_read_image(s.png, rows.data());
+            s.rows[y] = s.whole.data() + y * stride;
+        png_read_image(s.png, s.rows.data());
         for (png_uint_32 y = 0; y < height; ++y)
-            s.scaler->add(rows[y]);
+            s.scaler->add(s.rows[y]);
         return true;
     }
     s.row.resize(stride);
