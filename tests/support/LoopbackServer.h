@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,6 +29,8 @@ public:
         std::string contentType;
         std::string location;  // a redirect's target
         bool chunked = false;  // sent without a length
+        // Sent a few kilobytes at a time with this pause between them: a slow server.
+        std::chrono::milliseconds pause{0};
     };
 
     LoopbackServer() {
@@ -44,6 +48,16 @@ public:
                 return;
             }
             response.status = found->second.status;
+            if (found->second.pause.count() > 0) {
+                response.set_content_provider(
+                    found->second.body.size(), found->second.contentType,
+                    [body = found->second.body, pause = found->second.pause](
+                        size_t offset, size_t length, httplib::DataSink& sink) {
+                        std::this_thread::sleep_for(pause);
+                        return sink.write(body.data() + offset, std::min<size_t>(length, 4096));
+                    });
+                return;
+            }
             if (found->second.chunked) {
                 response.set_chunked_content_provider(
                     found->second.contentType,
