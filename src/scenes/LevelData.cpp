@@ -178,6 +178,10 @@ LevelData parseLevel(const std::string& text, const std::filesystem::path& file)
     }
 
     const json& ws = r.array(r.member(doc, "waypoints", ""), "waypoints", 3);
+    if (ws.size() > kMaxWaypoints) {
+        r.fail("waypoints has " + std::to_string(ws.size()) + " entries, more than the " +
+               std::to_string(kMaxWaypoints) + " a track may have");
+    }
     for (size_t k = 0; k < ws.size(); ++k)
         level.waypoints.push_back(r.point(ws[k], at("waypoints", k)));
 
