@@ -17,11 +17,30 @@ namespace lapline {
 
 namespace {
 
-std::string text(World& w, const char* name) {
+TextLabel* label(World& w, const char* name) {
     SceneObject* o = w.find(name);
-    auto* label = o ? o->getComponent<TextLabel>() : nullptr;
-    return label ? label->text() : std::string();
+    return o ? o->getComponent<TextLabel>() : nullptr;
 }
+
+std::string text(World& w, const char* name) {
+    const TextLabel* l = label(w, name);
+    return l ? l->text() : std::string();
+}
+
+// The race screen's three labels, looked up once: a name search walks every object of the
+// scene, and a level may hold tens of thousands of path nodes.
+struct ScreenLabels {
+    Ref<TextLabel> position, laps, time;
+    RaceLabels read(World& w, float t) {
+        if (!position) {
+            position = label(w, "PositionText");
+            laps = label(w, "LapsText");
+            time = label(w, "TimeText");
+        }
+        auto textOf = [](const Ref<TextLabel>& l) { return l ? l->text() : std::string(); };
+        return {t, textOf(position), textOf(laps), textOf(time)};
+    }
+};
 
 // The chosen car races without becoming the player's selection: the stored "SelectedCar" is
 // never written, so no save of the race (nor a killed race) changes it.
@@ -74,6 +93,7 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
     float nextReport = options.reportEvery;
     float playerDoneAt = -1;
     GameManager* gm = nullptr;
+    ScreenLabels screen;
 
     while (true) {
         world.runFrame(options.frameTime);
@@ -85,8 +105,7 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
             gm = holder ? holder->getComponent<GameManager>() : nullptr;
         }
         if (options.report && t >= nextReport) {
-            options.report(
-                {t, text(world, "PositionText"), text(world, "LapsText"), text(world, "TimeText")});
+            options.report(screen.read(world, t));
             nextReport += options.reportEvery;
         }
         if (gm && gm->positionWritten && playerDoneAt < 0) {
