@@ -16,6 +16,7 @@
 #include "sdk/manifest/AndroidManifestError.h"
 #include "sdk/serialization/SafeFile.h"
 #include "sdk/serialization/SerializationErrors.h"
+#include "sdk/serialization/XmlMarkupCheck.h"
 
 namespace TovarnSDKSlim {
 
@@ -115,6 +116,15 @@ ManifestDocument ManifestDocument::parse(std::string_view bytes, const std::stri
     if (bytes.size() > kMaxFileBytes)
         throw AndroidManifestError(origin + " is larger than " + std::to_string(kMaxFileBytes) +
                                    " bytes");
+    // Refused before libxml2 spends quadratic time on it: an element of too many attributes,
+    // or a document type declaration with its entities.
+    try {
+        Serialization::checkMarkup(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), false,
+            kMaxAttributes);
+    } catch (const Serialization::FormatError& e) {
+        throw AndroidManifestError(origin + ": " + e.what());
+    }
     std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
     if (!ctxt)
         throw AndroidManifestError("the XML parser could not be created");

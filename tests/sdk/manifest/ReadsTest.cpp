@@ -91,5 +91,31 @@ TEST_F(ManifestTest, AMissingOrMalformedFileIsAnErrorForEveryOperation) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+// libxml2 takes quadratic time over one element's attributes (200,000 ran past a minute): such
+// a file is refused before it parses, as is a document type declaration.
+TEST_F(ManifestTest, AnElementOfTooManyAttributesIsRefusedBeforeParsing) {
+    using TovarnSDKSlim::AndroidManifestError;
+    std::string many = "<manifest package='com.x'><application";
+    for (int k = 0; k < 200000; ++k)
+        many += " a" + std::to_string(k) + "='v'";
+    many += "/></manifest>";
+    const std::string doctype =
+        "<!DOCTYPE m [<!ENTITY e 'x'>]><manifest package='com.x'><application/></manifest>";
+    for (const std::string& text : {many, doctype}) {
+        std::ofstream(file) << text;
+        try {
+            editor.GetAndroidManifestPackageName();
+            ADD_FAILURE() << text.substr(0, 40);
+        } catch (const AndroidManifestError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(file.string() + ": XML ", 0), 0u) << e.what();
+        }
+    }
+    std::string busy = "<manifest package='com.x'><application";
+    for (int k = 0; k < 256; ++k)
+        busy += " a" + std::to_string(k) + "='v'";
+    std::ofstream(file) << busy + "/></manifest>";
+    EXPECT_EQ(editor.GetAndroidManifestPackageName(), "com.x");
+}
+
 }  // namespace
 }  // namespace manifest_test
