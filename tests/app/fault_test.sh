@@ -140,8 +140,8 @@ grep -q "script.lps is not a regular file" "$root/out" || fail "FIFO script: $(c
 echo "FIFO script: refused, exit $status"
 
 # A later launch reads the cross-promotion cache at once; a FIFO there is no cache.
-"$lapline" --data-dir "$data" prefs set ConsentPopUp int 1 >/dev/null
-"$lapline" --data-dir "$data" prefs set Initiilzed int 1 >/dev/null
+timeout 20 "$lapline" --data-dir "$data" prefs set ConsentPopUp int 1 >/dev/null
+timeout 20 "$lapline" --data-dir "$data" prefs set Initiilzed int 1 >/dev/null
 mkdir -p "$data/config"
 echo '{"serverBaseUrl": "http://127.0.0.1:9"}' >"$data/config/crosspromo.json"
 mkfifo "$data/Quill_SettingsFile.quill"

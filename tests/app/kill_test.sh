@@ -102,6 +102,7 @@ owned() {  # data-dir slot-key: 1 when bought
 # Two games on one folder buy at the same moment: what one spends, the other cannot. (Before
 # purchases were one transaction, 4 in 20 ended with -2000 coins.)
 data="$root/buyers"
+before="$status"
 for ((k = 1; k <= 10; ++k)); do
     for pair in "buy1 buy1 2000" "buy1 buy2 4000"; do
         set -- $pair
@@ -125,12 +126,14 @@ for ((k = 1; k <= 10; ++k)); do
         fi
     done
 done
-echo "two games buying at once: never below zero, every coin accounted for (20 trials)"
+[ "$status" = "$before" ] &&
+    echo "two games buying at once: never below zero, every coin accounted for (20 trials)"
 
 # A kill at every write the store makes in a game that buys a car: the coins and the car are
 # written together, so the store holds both or neither. strace kills at the Nth write.
 if strace -o /dev/null -e trace=pwrite64 true 2>/dev/null; then
     data="$root/killedbuyer"
+    before="$status"
     writes=0
     for ((n = 1; ; ++n)); do
         store_with "$data" 2000
@@ -156,7 +159,8 @@ if strace -o /dev/null -e trace=pwrite64 true 2>/dev/null; then
         writes=$n
     done
     [ "$coins/$car" = 0/1 ] || { echo "FAILED: the unkilled purchase bought nothing"; status=1; }
-    echo "killed at each of $writes writes of a purchasing game: both or neither every time"
+    [ "$status" = "$before" ] &&
+        echo "killed at each of $writes writes of a purchasing game: both or neither every time"
 else
     echo "SKIP: a kill at every write (strace cannot trace here)"
 fi

@@ -299,7 +299,8 @@ TEST(SettingsStoreFaults, ASideFileThatIsNotARegularFileGoesAsideWithTheStore) {
             }
             int status = 0;
             waitpid(pid, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            // Opened again here only when the child showed the FIFO is dealt with.
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
                 << suffix << (withStore ? " beside a store" : " alone") << ": status " << status;
             EXPECT_EQ(movedAside(dir.path()), withStore ? 2u : 1u) << suffix;
             EXPECT_FALSE(fs::is_fifo(fs::symlink_status(side))) << suffix;
