@@ -89,6 +89,9 @@ std::int32_t held() {
 }
 
 std::int32_t payPendingRewards() {
+    // As read at launch or at the last save: nothing pending needs no transaction.
+    if (g_held == 0 && stored::read(stored::pendingReward) <= 0)
+        return 0;
     std::int32_t paid = 0;
     SettingsStore::shared().saveWith([&](const Stored& now) -> Decision {
         paid = std::max(now.getInt(stored::pendingReward.name, 0), 0);
