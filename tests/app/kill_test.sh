@@ -137,7 +137,9 @@ if strace -o /dev/null -e trace=pwrite64 true 2>/dev/null; then
     writes=0
     for ((n = 1; ; ++n)); do
         store_with "$data" 2000
-        (strace -o /dev/null -e trace=pwrite64 -e inject=pwrite64:signal=KILL:when="$n" \
+        # (The sanitizers' leak checker cannot run under ptrace.)
+        (ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+            strace -o /dev/null -e trace=pwrite64 -e inject=pwrite64:signal=KILL:when="$n" \
             "$lapline" --data-dir "$data" play --headless --script "$root/buy1.lps") \
             >/dev/null 2>&1
         result=$?
