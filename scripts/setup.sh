@@ -9,7 +9,7 @@ packages=(
     libxml2-dev libbz2-dev libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev
     libsdl2-dev libegl-dev libgles-dev libfreetype-dev fonts-dejavu-core
     libegl-mesa0 libgl1-mesa-dri
-    xvfb xauth xdotool
+    xvfb xauth xdotool strace
     clang libclang-rt-14-dev
 )
 

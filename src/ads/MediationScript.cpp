@@ -288,6 +288,8 @@ void MediationScript::CallBackRewardedVideo(const Ad&, const ads::Reward& args) 
     log::info("HandleRewardedAdRewarded event received for " +
               invariant::formatDouble(args.amount) + " " + args.type);
     earnedReward = true;
+    if (AdRewardManager::RM)
+        AdRewardManager::RM->RewardEarned();
 }
 
 void MediationScript::HandleRewardedAdClosed(const Ad&, const EventArgs&) {

@@ -38,6 +38,8 @@ void addCommands(CLI::App& app) {
     app.parse_complete_callback([] {
         if (!g_dataDir.empty())
             folders::setPersistentData(g_dataDir);
+        if (const auto problem = folders::startupProblem())
+            throw CLI::RuntimeError(*problem, 1);
         log::openFile(folders::persistentData() / "lapline.log");
     });
 

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/SdlInput.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowContext.h"
 #include "engine/ui/UiDrawing.h"
@@ -86,6 +87,9 @@ int runWindow(const PlayOptions& options) {
     addUiLayer(renderer);
     log::info("Drawing in a " + renderer.context().describe());
     world.addSystem<AudioSystem>();
+    // What was changed since the last save (the level progress of a race just finished, a
+    // video's reward) is not lost with the window.
+    world.addSystem<SaveSettingsOnQuit>();
     auto input = std::make_shared<SdlInput>(screen.window());
     if (options.level > 0)
         startLevel(world, levels, options.level, input, {});

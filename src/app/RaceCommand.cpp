@@ -36,11 +36,11 @@ int fail(const std::string& message) {
 // The race saved as it went; whatever is still pending is the result that did not reach the
 // disk.
 int resultSaved() {
-    SettingsStore& store = SettingsStore::shared();
-    if (store.save())
+    const auto unsaved = saveRaceResult(SettingsStore::shared());
+    if (!unsaved)
         return 0;
     std::fflush(stdout);
-    std::fprintf(stderr, "lapline race: the result was not saved: %s\n", store.problem().c_str());
+    std::fprintf(stderr, "lapline race: %s\n", unsaved->c_str());
     return 1;
 }
 

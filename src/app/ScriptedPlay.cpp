@@ -1,12 +1,11 @@
 #include "app/ScriptedPlay.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string>
 #include <vector>
 
+#include "engine/files/RegularFile.h"
 #include "gamedata/LevelData.h"
 #include "headless/PlayScript.h"
 #include "headless/ScriptedPlayer.h"
@@ -18,22 +17,16 @@ constexpr std::uintmax_t kMaxScriptBytes = 1u << 20;
 }  // namespace
 
 int runScriptedPlay(const std::string& script, std::uint64_t seed, PixelSize screen) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(script, error);
-    std::ifstream in(script, std::ios::binary);
-    if (error || !in) {
-        std::fprintf(stderr, "lapline play: cannot read %s\n", script.c_str());
+    // A FIFO or a device given as the script would hang the game on its open.
+    std::string error;
+    const auto text = readRegularFile(script, kMaxScriptBytes, error);
+    if (!text) {
+        std::fprintf(stderr, "lapline play: %s %s\n", script.c_str(), error.c_str());
         return 2;
     }
-    if (size > kMaxScriptBytes) {
-        std::fprintf(stderr, "lapline play: %s is larger than 1 MiB\n", script.c_str());
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<PlayCommand> commands;
     try {
-        commands = parsePlayScript(text.str());
+        commands = parsePlayScript(*text);
     } catch (const PlayScriptError& e) {
         std::fprintf(stderr, "lapline play: %s:%d: %s\n", script.c_str(), e.line(), e.what());
         return 2;

@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
+    } catch (const CLI::RuntimeError& e) {
+        // The program cannot start here (its folders); said in one line.
+        std::cerr << "lapline: " << e.what() << '\n';
+        return e.get_exit_code();
     } catch (const CLI::ParseError& e) {
         std::cerr << "lapline: " << e.what() << '\n';
         return 2;

@@ -1,16 +1,17 @@
 #include "crosspromo/QuillCacheFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <span>
+#include <string>
 #include <system_error>
 #include <vector>
 
 #include "crosspromo/QuillCacheFormat.h"
 #include "engine/files/FileReplacement.h"
+#include "engine/files/RegularFile.h"
 
 namespace QuillPromo {
 
@@ -33,28 +34,13 @@ bool writeCacheFile(const std::filesystem::path& path, const Quill_Data& data, s
 }
 
 std::optional<Quill_Data> readCacheFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // Without blocking: a FIFO at the cache file's place reads as no cache.
+    std::string error;
+    const auto text = lapline::readRegularFile(path, kMaxCacheFileBytes, error);
+    if (!text)
         return std::nullopt;
-    struct stat info {};
-    std::vector<std::uint8_t> bytes;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
-              static_cast<std::uintmax_t>(info.st_size) <= kMaxCacheFileBytes;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        size_t got = 0;
-        while (ok && got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            got += ok ? static_cast<size_t>(n) : 0;
-        }
-    }
-    ::close(fd);
-    if (!ok)
-        return std::nullopt;
-    return decodeQuillData(bytes);
+    return decodeQuillData(
+        std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
 }
 
 }  // namespace QuillPromo

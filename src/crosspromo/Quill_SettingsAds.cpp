@@ -1,11 +1,13 @@
 // The presentation side of Quill_Settings: the rotation over the promoted apps, the icon-ad
 // cache and the store links.
 #include <algorithm>
+#include <memory>
 
 #include "crosspromo/Quill_Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/device/StoreLink.h"
 #include "engine/image/ImageDecoder.h"
 #include "engine/net/WebRequests.h"
 #include "engine/prefs/Prefs.h"
@@ -22,6 +24,18 @@ constexpr char kIPhone[] = "IPhonePlayer";
 bool onIPhone() {
     return device::platform() == kIPhone;
 }
+
+// One download counted while it lives; the count outlives the component if need be.
+class InFlight {
+public:
+    explicit InFlight(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
+    ~InFlight() { --*count_; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    std::shared_ptr<int> count_;
+};
 
 }  // namespace
 
@@ -83,9 +97,15 @@ void Quill_Settings::CacheIconAd() {
     UpdateTemplateForNextAd();
 }
 
+int Quill_Settings::downloadsInFlight() const {
+    return *creativesInFlight_;
+}
+
 void Quill_Settings::CacheAllAds() {
-    // Downloads finish after this check, so the cache may end a little above the limit.
-    if (static_cast<int>(iconCached_Ads.size()) <= maxLimit_IconCached_Ads) {
+    // A download under way counts as the ad it will be: however slow the server, the cache
+    // and its downloads together hold at most one more than the limit.
+    const int taken = static_cast<int>(iconCached_Ads.size()) + downloadsInFlight();
+    if (taken <= maxLimit_IconCached_Ads) {
         CacheIconAd();
         invokeLater("CacheAllAds", 3.0f, [this] { CacheAllAds(); });
     } else {
@@ -96,6 +116,8 @@ void Quill_Settings::CacheAllAds() {
 Task Quill_Settings::LoadImage(AppData_Struct gameId) {
     if (gameId.imageUrls.empty())
         co_return;
+    // Counted until the task ends, however it ends.
+    const InFlight counted(creativesInFlight_);
     const int pick =
         world().random("creative pick").range(0, static_cast<int>(gameId.imageUrls.size()));
     net::WebRequest request = net::WebRequests::of(world()).get(
@@ -105,7 +127,8 @@ Task Quill_Settings::LoadImage(AppData_Struct gameId) {
         error_ = "Could not download creative " + request.error();
         co_return;
     }
-    auto decoded = image::decode(request.bytes());
+    // Kept at the size the card draws it, not the size the server sent.
+    auto decoded = image::decodeScaled(request.bytes(), kMaxCreativeSide);
     if (!decoded) {
         error_ = "Texture is null";
         co_return;
@@ -137,7 +160,7 @@ void Quill_Settings::ShowNewGameAd() {
         log::warning("Quill_Settings: " + newGame + " has no store link for this platform");
         return;
     }
-    device::openUrl(storeLinkFor(*app));
+    device::openStoreLink(storeLinkFor(*app), "Quill_Settings.ShowNewGameAd");
 }
 
 std::string Quill_Settings::GetRateGameLink() {

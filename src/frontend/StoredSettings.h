@@ -60,6 +60,8 @@ inline constexpr IntKey lastAdLoaded_Quill{"lastAdLoaded_Quill", 0};
 // Volumes, 0 ... 1.
 inline constexpr FloatKey MusicVolume{"MusicVolume", 1};
 inline constexpr FloatKey SoundEffectsVolume{"SoundEffectsVolume", 1};
+// Coins of a rewarded video watched to its reward whose close has not paid them yet.
+inline constexpr IntKey pendingReward{"pendingReward", 0};
 // Written only.
 inline constexpr char carPurchased[] = "carPurchased";
 inline constexpr char last[] = "last";
@@ -78,6 +80,6 @@ inline constexpr std::array<IntKey, 9> purchaseState{{{"purchaseState", 0},
                                                       {"purchaseState9", 0}}};
 
 // The whole table, for tools and documentation (`lapline prefs keys`).
-const std::array<Key, 38>& table();
+const std::array<Key, 39>& table();
 
 }  // namespace lapline::stored

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -11,6 +10,7 @@
 
 #include "engine/files/BoundedJson.h"
 #include "engine/files/Folders.h"
+#include "engine/files/RegularFile.h"
 
 namespace lapline {
 
@@ -201,19 +201,15 @@ CarSettings readTuning(const Reader& r, const json& block, const CarLook& look) 
 }
 
 std::string readText(const std::filesystem::path& file, std::uintmax_t limit, const char* what) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
     const std::string prefix = std::string(what) + " " + file.string() + ": ";
-    if (ec)
-        throw CarDataError(prefix + "cannot be read (" + ec.message() + ")");
-    if (size > limit)
-        throw CarDataError(prefix + "larger than " + std::to_string(limit >> 10) + " KB");
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        throw CarDataError(prefix + "cannot be read");
-    return text.str();
+    std::string error;
+    auto text = readRegularFile(file, limit, error);
+    if (!text) {
+        if (error.starts_with("is larger than"))
+            error = "larger than " + std::to_string(limit >> 10) + " KB";
+        throw CarDataError(prefix + error);
+    }
+    return std::move(*text);
 }
 
 json parseJson(const std::string& text, const Reader& r) {

@@ -1,9 +1,7 @@
 #include "gamedata/LevelData.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +9,7 @@
 #include "engine/core/Quote.h"
 #include "engine/files/BoundedJson.h"
 #include "engine/files/Folders.h"
+#include "engine/files/RegularFile.h"
 
 namespace lapline {
 
@@ -179,6 +178,10 @@ LevelData parseLevel(const std::string& text, const std::filesystem::path& file)
     }
 
     const json& ws = r.array(r.member(doc, "waypoints", ""), "waypoints", 3);
+    if (ws.size() > kMaxWaypoints) {
+        r.fail("waypoints has " + std::to_string(ws.size()) + " entries, more than the " +
+               std::to_string(kMaxWaypoints) + " a track may have");
+    }
     for (size_t k = 0; k < ws.size(); ++k)
         level.waypoints.push_back(r.point(ws[k], at("waypoints", k)));
 
@@ -229,19 +232,14 @@ LevelData parseLevel(const std::string& text, const std::filesystem::path& file)
 }
 
 LevelData loadLevelFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec)
-        throw LevelError("level file " + file.string() + ": cannot be read (" + ec.message() + ")");
-    if (size > kMaxLevelFileBytes)
-        throw LevelError("level file " + file.string() + ": larger than " +
-                         std::to_string(kMaxLevelFileBytes >> 20) + " MB");
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        throw LevelError("level file " + file.string() + ": cannot be read");
-    return parseLevel(text.str(), file);
+    std::string error;
+    const auto text = readRegularFile(file, kMaxLevelFileBytes, error);
+    if (!text) {
+        if (error.starts_with("is larger than"))
+            error = "larger than " + std::to_string(kMaxLevelFileBytes >> 20) + " MB";
+        throw LevelError("level file " + file.string() + ": " + error);
+    }
+    return parseLevel(*text, file);
 }
 
 std::filesystem::path levelFile(int level) {
@@ -250,7 +248,8 @@ std::filesystem::path levelFile(int level) {
 
 int shippedLevelCount() {
     int n = 0;
-    while (n < 999 && std::filesystem::exists(levelFile(n + 1)))
+    std::error_code ec;
+    while (n < 999 && std::filesystem::exists(levelFile(n + 1), ec))
         ++n;
     return n;
 }

@@ -73,6 +73,9 @@ public:
 
 constexpr std::uintmax_t kMaxLevelFileBytes = 16u << 20;
 constexpr int kMaxCars = 11;  // every place has its ordinal text
+// Far more than any track needs (the shipped ones have about 40): every waypoint is a scene
+// object, and each car's follower walks them one a frame.
+constexpr size_t kMaxWaypoints = 20000;
 
 // Reads and checks a level file; throws LevelError.
 LevelData loadLevelFile(const std::filesystem::path& file);

@@ -17,11 +17,30 @@ namespace lapline {
 
 namespace {
 
-std::string text(World& w, const char* name) {
+TextLabel* label(World& w, const char* name) {
     SceneObject* o = w.find(name);
-    auto* label = o ? o->getComponent<TextLabel>() : nullptr;
-    return label ? label->text() : std::string();
+    return o ? o->getComponent<TextLabel>() : nullptr;
 }
+
+std::string text(World& w, const char* name) {
+    const TextLabel* l = label(w, name);
+    return l ? l->text() : std::string();
+}
+
+// The race screen's three labels, looked up once: a name search walks every object of the
+// scene, and a level may hold tens of thousands of path nodes.
+struct ScreenLabels {
+    Ref<TextLabel> position, laps, time;
+    RaceLabels read(World& w, float t) {
+        if (!position) {
+            position = label(w, "PositionText");
+            laps = label(w, "LapsText");
+            time = label(w, "TimeText");
+        }
+        auto textOf = [](const Ref<TextLabel>& l) { return l ? l->text() : std::string(); };
+        return {t, textOf(position), textOf(laps), textOf(time)};
+    }
+};
 
 // The chosen car races without becoming the player's selection: the stored "SelectedCar" is
 // never written, so no save of the race (nor a killed race) changes it.
@@ -70,11 +89,11 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
     outcome.laps = options.setup.laps.value_or(level.numberOfLaps);
     const float maxSeconds =
         options.maxSeconds > 0 ? options.maxSeconds : giveUpAfter(level, outcome.laps);
-    const std::int32_t coinsBefore = prefs::getInt("scores", 0);
     RaceRecorder recorder(world);
     float nextReport = options.reportEvery;
     float playerDoneAt = -1;
     GameManager* gm = nullptr;
+    ScreenLabels screen;
 
     while (true) {
         world.runFrame(options.frameTime);
@@ -86,8 +105,7 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
             gm = holder ? holder->getComponent<GameManager>() : nullptr;
         }
         if (options.report && t >= nextReport) {
-            options.report(
-                {t, text(world, "PositionText"), text(world, "LapsText"), text(world, "TimeText")});
+            options.report(screen.read(world, t));
             nextReport += options.reportEvery;
         }
         if (gm && gm->positionWritten && playerDoneAt < 0) {
@@ -106,7 +124,8 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
     outcome.position = text(world, "PositionValue");
     outcome.time = text(world, "TimeValue");
     outcome.coins = text(world, "CashValue");
-    outcome.reward = prefs::getInt("scores", 0) - coinsBefore;
+    // Not the balance after less before: other games on the same data folder pay into it too.
+    outcome.reward = gm ? gm->coinsPaid : 0;
     outcome.finishOrder = finishOrder(*Communicator::GetInstance());
     for (const auto& tag : tags) {
         if (std::find(outcome.finishOrder.begin(), outcome.finishOrder.end(), tag) ==
@@ -122,6 +141,20 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
     outcome.framesWithoutPosition = recorder.framesWithoutPosition();
     Communicator::DestroyInstance();
     return outcome;
+}
+
+std::optional<std::string> saveRaceResult(SettingsStore& store) {
+    if (store.save())
+        return std::nullopt;
+    const std::vector<std::string> unsaved = store.unsavedKeys();
+    const bool coinsSaved = std::find(unsaved.begin(), unsaved.end(), "scores") == unsaved.end();
+    if (!coinsSaved || unsaved.empty())
+        return "the result was not saved: " + store.problem();
+    std::string keys;
+    for (size_t k = 0; k < unsaved.size(); ++k)
+        keys += (k == 0 ? "" : k + 1 == unsaved.size() ? " and " : ", ") + unsaved[k];
+    return "the result was saved in part: the coins were saved, " + keys +
+           (unsaved.size() == 1 ? " was" : " were") + " not: " + store.problem();
 }
 
 }  // namespace lapline

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/prefs/SettingsStore.h"
 #include "gamedata/LevelData.h"
 #include "headless/RaceRecorder.h"
 #include "scenes/LevelScene.h"
@@ -57,5 +59,10 @@ struct HeadlessRaceOptions {
 // autopilot through the player's input. The settings store is used as in a real race;
 // the chosen car races in place of the stored "SelectedCar", which the race leaves as it was.
 RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& options);
+
+// Saves what a race left unsaved. Nothing when all of it reached the disk; else one line that
+// says what did and what did not: the coins are saved at the finish, the level progress may
+// still wait for this save.
+std::optional<std::string> saveRaceResult(SettingsStore& store);
 
 }  // namespace lapline

@@ -145,10 +145,11 @@ void GameManager::texttopoint() {
 }
 
 void GameManager::addCoins(std::int32_t coins) {
-    poinTs = prefs::getInt("scores", 0);
+    const std::int32_t before = prefs::getInt("scores", 0);
     // The balance is an int32 key: it stops at the top of the range instead of wrapping.
     poinTs = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(std::int64_t{poinTs} + coins, INT32_MIN, INT32_MAX));
+        std::clamp<std::int64_t>(std::int64_t{before} + coins, INT32_MIN, INT32_MAX));
+    coinsPaid = poinTs - before;
     prefs::setInt("scores", poinTs);
 }
 

@@ -48,4 +48,33 @@ expect 1 "no key \"missing\\x1B\"" prefs get "missing"$'\e'
     echo "FAILED: a good value was not stored"
     failures=$((failures + 1))
 }
+
+# Folders the program cannot start from: one line, exit 1, never an abort.
+gone="$data/gone"
+mkdir "$gone"
+err="$(cd "$gone" && rmdir "$gone" &&
+    env -u HOME -u XDG_DATA_HOME -u LAPLINE_DATA_DIR "$lapline" prefs list 2>&1)"
+status=$?
+if [ "$status" -ne 1 ] || [[ "$err" != "lapline: no data folder: HOME and XDG_DATA_HOME are not set and the working folder is gone; give --data-dir" ]]; then
+    echo "FAILED: no HOME in a deleted working folder -> exit $status: $err"
+    failures=$((failures + 1))
+fi
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    # A checkout another user cannot read: its content folder is found, and named.
+    tree="$data/tree"
+    mkdir -p "$tree/build" "$tree/content/config"
+    cp "$lapline" "$tree/build/lapline"
+    chmod 711 "$data" "$tree" "$tree/build"
+    chmod 700 "$tree/content"
+    err="$(cd / && setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env -u LAPLINE_CONTENT_DIR "$tree/build/lapline" --data-dir /tmp prefs keys 2>&1)"
+    status=$?
+    if [ "$status" -ne 1 ] ||
+        [[ "$err" != "lapline: the content folder $tree/content cannot be read (Permission denied)" ]]; then
+        echo "FAILED: an unreadable content folder -> exit $status: $err"
+        failures=$((failures + 1))
+    fi
+else
+    echo "SKIP: unreadable content folder (needs root and setpriv)"
+fi
 exit "$failures"

@@ -7,6 +7,9 @@ lapline="$1"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 export LAPLINE_DATA_DIR="$dir/data"
+# Under the sanitizers the leak checker's scan at exit can crash on the thread-local storage of
+# the GL driver that Mesa loads (glibc 2.36); the game's own leaks are the other tests' to find.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 failures=0
 fail() {
     echo "FAILED: $*"

@@ -66,4 +66,9 @@ if [ "$shots" -ne 1 ]; then
     echo "window_smoke: a tap of K took $shots screenshots, not one" >&2
     exit 1
 fi
+# A level entered directly on a store without consent starts no service.
+if [ -e "$LAPLINE_DATA_DIR/analytics.jsonl" ] || grep -q "Open URL\|Analytics.LogEvent" "$work/out.txt"; then
+    echo "window_smoke: a service started without consent" >&2
+    exit 1
+fi
 echo "window_smoke: drove $metres m, took a screenshot and quit cleanly"

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <random>
 #include <vector>
 
@@ -216,6 +222,16 @@ TEST(CacheFile, LargeAndOtherFilesReadAsAbsent) {
     std::filesystem::resize_file(big, kMaxCacheFileBytes + 1);
     EXPECT_FALSE(readCacheFile(big));
     EXPECT_FALSE(readCacheFile(dir.path()));  // a folder
+    // A FIFO would block its open until a writer came: it reads as absent at once.
+    const auto fifo = dir.path() / "Quill_SettingsFile.quill";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] { return readCacheFile(fifo); });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading a FIFO blocked";
+        if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+            ::close(fd);
+    }
+    EXPECT_FALSE(read.get());
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ class NativeAdPanelTest : public PromoTest {
 protected:
     void SetUp() override {
         PromoTest::SetUp();
+        // Consent is on record (the manager is activated only then), so analytics may start.
+        prefs::setInt("ConsentPopUp", 1);
         // The manager of the start scene, its chain done elsewhere, and the ads facade.
         m = addManager(world);
         m.object->setActive(true);

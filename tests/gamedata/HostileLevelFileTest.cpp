@@ -68,6 +68,23 @@ TEST(HostileLevelFile, EveryParserErrorIsALevelErrorThatSaysWhatIsWrong) {
     }
 }
 
+// Each waypoint is a scene object and a lap walks them all: a track needs tens, a file may
+// hold 20,000, and past that it is refused, quickly, with the count.
+TEST(HostileLevelFile, AFileWithMoreWaypointsThanATrackNeedsIsRefused) {
+    auto waypoints = [](size_t n) {
+        std::string text = "[";
+        for (size_t k = 0; k < n; ++k)
+            text +=
+                (k ? ",[" : "[") + std::to_string(k % 97) + ",1," + std::to_string(k / 97) + "]";
+        return text + "]";
+    };
+    const std::string at = R"([[0,1,0],[5,1,5],[9,1,1]])";
+    EXPECT_EQ(errorOf(with(kTiny, at, waypoints(kMaxWaypoints))), "(no error)");
+    EXPECT_NE(errorOf(with(kTiny, at, waypoints(kMaxWaypoints + 1)))
+                  .find("waypoints has 20001 entries, more than the 20000 a track may have"),
+              std::string::npos);
+}
+
 TEST(HostileLevelFile, OneBadLevelDoesNotStopTheOthers) {
     test::TempDir dir;
     fs::create_directories(dir.path() / "levels");

@@ -93,8 +93,8 @@ TEST_F(LevelErrorTest, MissingFileNamesTheFile) {
         loadLevelFile(file);
         FAIL();
     } catch (const LevelError& e) {
-        EXPECT_EQ(
-            std::string(e.what()).rfind("level file " + file.string() + ": cannot be read", 0), 0u)
+        EXPECT_EQ(std::string(e.what()).rfind("level file " + file.string() + ": is missing", 0),
+                  0u)
             << e.what();
     }
 }

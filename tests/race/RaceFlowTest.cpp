@@ -136,6 +136,7 @@ class FinishEvaluationTest : public RaceFixture,
 
 TEST_P(FinishEvaluationTest, RewardsAndProgress) {
     const FinishCase& c = GetParam();
+    prefs::setInt("ConsentPopUp", 1);  // else the finish starts no analytics
     prefs::setInt("scores", 100);
     if (c.completedBefore)
         prefs::setInt("CompletedLevels", c.completedBefore);

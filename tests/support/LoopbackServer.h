@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -29,6 +30,8 @@ public:
         std::string location;                // a redirect's target
         bool chunked = false;                // sent without a length
         std::chrono::milliseconds delay{0};  // of wall time before the answer
+        // Sent a few kilobytes at a time with this pause between them: a slow server.
+        std::chrono::milliseconds pause{0};
     };
 
     LoopbackServer() {
@@ -51,6 +54,16 @@ public:
                 return;
             }
             response.status = a.status;
+            if (a.pause.count() > 0) {
+                response.set_content_provider(
+                    a.body.size(), a.contentType,
+                    [body = a.body, pause = a.pause](size_t offset, size_t length,
+                                                     httplib::DataSink& sink) {
+                        std::this_thread::sleep_for(pause);
+                        return sink.write(body.data() + offset, std::min<size_t>(length, 4096));
+                    });
+                return;
+            }
             if (a.chunked) {
                 response.set_chunked_content_provider(
                     a.contentType, [body = a.body](size_t, httplib::DataSink& sink) {

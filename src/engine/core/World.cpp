@@ -71,6 +71,7 @@ SceneObject& World::registerObject(std::unique_ptr<SceneObject> object) {
     ref.sequence_ = nextSequence_++;
     if (!ref.transform().parent())
         roots_.push_back(&ref);
+    ref.slot_ = objects_.size();
     objects_.push_back(std::move(object));
     return ref;
 }
@@ -110,6 +111,7 @@ SceneObject& World::copyTree(const SceneObject& source, Transform* parent,
         c->sequence_ = nextSequence_++;
         ref.components_.push_back(std::move(c));
     }
+    ref.slot_ = objects_.size();
     objects_.push_back(std::move(copy));
     for (const Transform* child : source.transform().children()) {
         copyTree(child->sceneObject(), ref.transform_, copies);
@@ -196,18 +198,18 @@ void World::destroyObjectNow(SceneObject& object) {
     object.markDestroyed();
     hookedHasDead_ = true;
 
+    // Looked up by its place, and a parent that goes too lets go of all its children at once:
+    // a search per object would make tearing down a scene of many objects quadratic.
     if (Transform* parent = object.transform().parent()) {
-        std::erase(parent->children_, object.transform_);
+        if (!parent->sceneObject().destroying_)
+            std::erase(parent->children_, object.transform_);
         object.transform_->parent_ = nullptr;
     } else {
         std::erase(roots_, &object);
     }
-    for (auto& owned : objects_) {
-        if (owned.get() == &object) {
-            deadObjects_.push_back(std::move(owned));
-            break;
-        }
-    }
+    object.transform_->children_.clear();
+    if (object.slot_ < objects_.size() && objects_[object.slot_].get() == &object)
+        deadObjects_.push_back(std::move(objects_[object.slot_]));
 }
 
 void World::destroyComponentNow(Component& component) {

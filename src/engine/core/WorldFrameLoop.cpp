@@ -269,6 +269,8 @@ void World::collectGarbage() {
         std::erase_if(startQueue_, [](const Component* c) { return !c->alive(); });
         std::erase_if(deferredCreate_, [](const Component* c) { return !c->alive(); });
         std::erase(objects_, nullptr);
+        for (size_t k = 0; k < objects_.size(); ++k)
+            objects_[k]->slot_ = k;
         hookedHasDead_ = false;
     }
     deadComponents_.clear();

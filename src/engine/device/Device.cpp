@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/files/RegularFile.h"
 
 extern char** environ;
 
@@ -27,10 +27,9 @@ bool g_headless = true;
 std::vector<std::string> g_openedUrls;
 
 std::string firstLine(const char* path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    std::string error;
+    const std::string text = readRegularFile(path, 64 * 1024, error).value_or("");
+    return text.substr(0, text.find('\n'));
 }
 
 // FNV-1a, so the identifier is stable across runs without exposing the machine id itself.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace lapline::folders {
 
@@ -13,6 +15,10 @@ void setAppData(std::filesystem::path path);
 // $XDG_DATA_HOME/lapline, else ~/.local/share/lapline. Created on first use.
 const std::filesystem::path& persistentData();
 void setPersistentData(std::filesystem::path path);
+
+// Why the game cannot start from the folders found, in one line: the content folder missing or
+// unreadable, or no place for the persistent data folder. Nothing when both can be used.
+std::optional<std::string> startupProblem();
 
 // Forgets explicit settings, so the next read looks at the environment again (tests).
 void reset();

@@ -3,8 +3,11 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "engine/files/RegularFile.h"
 
 namespace lapline::png {
 
@@ -137,6 +140,9 @@ bool save(const Texture& image, const std::filesystem::path& file, std::string* 
 
 namespace {
 
+// Far above any picture the game draws from its content.
+constexpr std::uintmax_t kMaxPngFileBytes = 64u << 20;
+
 struct Reader {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -183,7 +189,12 @@ std::optional<Texture> load(const std::filesystem::path& file, std::string* erro
             *error = file.string() + ": " + why;
         return std::nullopt;
     };
-    std::FILE* f = std::fopen(file.c_str(), "rb");
+    // Read whole first, without blocking on what is not a regular file.
+    std::string readError;
+    const auto bytes = readRegularFile(file, kMaxPngFileBytes, readError);
+    if (!bytes)
+        return fail(readError);
+    std::FILE* f = fmemopen(const_cast<char*>(bytes->data()), bytes->size(), "rb");
     if (!f)
         return fail(std::strerror(errno));
     unsigned char signature[8] = {};

@@ -6,14 +6,17 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <string>
 
 #include "engine/files/FileReplacement.h"
+#include "engine/files/RegularFile.h"
 #include "sdk/manifest/AndroidManifestError.h"
+#include "sdk/serialization/SerializationErrors.h"
 #include "sdk/serialization/TextEncoding.h"
+#include "sdk/serialization/XmlMarkupCheck.h"
 
 namespace TovarnSDKSlim {
 
@@ -90,18 +93,15 @@ ManifestDocument::ManifestDocument(_xmlDoc* doc, std::string origin)
     : doc_(doc), origin_(std::move(origin)) {}
 
 ManifestDocument ManifestDocument::load(const fs::path& file) {
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec)
-        throw AndroidManifestError("cannot read " + file.string() + ": " + ec.message());
-    if (size > kMaxFileBytes)
-        throw AndroidManifestError(file.string() + " is larger than " +
-                                   std::to_string(kMaxFileBytes) + " bytes");
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (!in && !in.eof())
-        throw AndroidManifestError("cannot read " + file.string());
-    return parse(bytes, file.string());
+    std::string error;
+    const auto bytes = lapline::readRegularFile(file, kMaxFileBytes, error);
+    if (!bytes) {
+        if (error.starts_with("is larger than"))
+            throw AndroidManifestError(file.string() + " " + error);
+        throw AndroidManifestError("cannot read " + file.string() + ": " +
+                                   (error == "is missing" ? std::strerror(ENOENT) : error));
+    }
+    return parse(*bytes, file.string());
 }
 
 ManifestDocument ManifestDocument::parse(std::string_view bytes, const std::string& origin) {
@@ -109,6 +109,15 @@ ManifestDocument ManifestDocument::parse(std::string_view bytes, const std::stri
     if (bytes.size() > kMaxFileBytes)
         throw AndroidManifestError(origin + " is larger than " + std::to_string(kMaxFileBytes) +
                                    " bytes");
+    // Refused before libxml2 spends quadratic time on it: an element of too many attributes,
+    // or a document type declaration with its entities.
+    try {
+        Serialization::checkMarkup(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), false,
+            kMaxAttributes, /*allowDoctype=*/true);
+    } catch (const Serialization::FormatError& e) {
+        throw AndroidManifestError(origin + ": " + e.what());
+    }
     std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
     if (!ctxt)
         throw AndroidManifestError("the XML parser could not be created");

@@ -27,6 +27,9 @@ public:
     static constexpr char kAndroidNamespace[] = "http://schemas.android.com/apk/res/android";
     // Larger files are refused before parsing.
     static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+    // libxml2's time grows with the square of an element's attributes; a real manifest's
+    // busiest element has a few dozen.
+    static constexpr size_t kMaxAttributes = 256;
 
     using Variables = std::vector<std::pair<std::string, std::string>>;
 

@@ -51,6 +51,25 @@ TEST(AppendFile, AFifoOrADeviceIsRefusedAtOnce) {
     EXPECT_FALSE(file.isOpen());
 }
 
+// A link at the log's place would let the game append to whatever it points at.
+TEST(AppendFile, ASymbolicLinkIsRefusedAndWhatItPointsAtIsLeftAlone) {
+    test::TempDir dir;
+    const auto target = dir.path() / "passwd";
+    std::ofstream(target) << "root:x:0:0\n";
+    for (const fs::path& pointsAt : {target, dir.path() / "missing"}) {
+        const auto link = dir.path() / "lapline.log";
+        fs::remove(link);
+        fs::create_symlink(pointsAt, link);
+        std::string error;
+        AppendFile file;
+        EXPECT_FALSE(file.open(link, 1 << 20, error)) << pointsAt;
+        EXPECT_NE(error.find("is a symbolic link"), std::string::npos) << error;
+        EXPECT_FALSE(file.append("x\n", error));
+    }
+    EXPECT_EQ(contents(target), "root:x:0:0\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+}
+
 TEST(AppendFile, AFilePastItsLimitIsKeptAsOneAndANewOneBegun) {
     test::TempDir dir;
     const auto path = dir.path() / "lapline.log";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/WebRequests.h"
 #include "support/LoopbackServer.h"
@@ -262,6 +264,41 @@ TEST(WebRequestSettings, FilesOverrideMemberByMember) {
     EXPECT_EQ(s.maxRedirects, 3);
     s = net::WebRequestSettings::load(shipped, broken);
     EXPECT_EQ(s.maxRedirects, 2);
+}
+
+// To libcurl a timeout of 0 is none and a negative redirect count no limit: such values keep
+// the default, each with a warning, and the file's good values still count.
+TEST(WebRequestSettings, ValuesOutOfRangeKeepTheDefaultsWithAWarning) {
+    const test::TempDir temp;
+    struct Case {
+        const char* text;
+        const char* warned;
+    };
+    for (const Case c : {Case{R"({"connectTimeoutSeconds": 0, "maxRedirects": 7})",
+                              "connectTimeoutSeconds must be from 0.001 to 3600; using 10"},
+                         Case{R"({"totalTimeoutSeconds": -5, "maxRedirects": 7})",
+                              "totalTimeoutSeconds must be from 0.001 to 3600; using 30"},
+                         Case{R"({"totalTimeoutSeconds": 1e39, "maxRedirects": 7})",
+                              "totalTimeoutSeconds must be from"},
+                         Case{R"({"maxRedirects": -1, "connectTimeoutSeconds": 2})",
+                              "maxRedirects must be from 0 to 20; using 5"}}) {
+        const auto file = temp.path() / "net.json";
+        std::ofstream(file) << c.text;
+        LogCapture log;
+        const auto s = net::WebRequestSettings::load(file, std::nullopt);
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const LogLine& l) {
+                                    return l.level == LogLevel::Warning &&
+                                           l.text.find(c.warned) != std::string::npos;
+                                }),
+                  1)
+            << c.text;
+        EXPECT_GT(s.connectTimeoutSeconds, 0) << c.text;
+        EXPECT_FLOAT_EQ(s.totalTimeoutSeconds, 30) << c.text;
+        EXPECT_EQ(s.maxRedirects, std::string(c.text).find("-1") != std::string::npos ? 5 : 7)
+            << c.text;
+    }
 }
 
 }  // namespace
