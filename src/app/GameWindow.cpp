@@ -9,15 +9,18 @@
 #include <string>
 #include <thread>
 
+#include "app/FrameTimes.h"
 #include "app/LevelWorld.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/SdlInput.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowContext.h"
 #include "engine/ui/UiDrawing.h"
 #include "race/Communicator.h"
+#include "scenes/Autopilot.h"
 
 namespace lapline::app {
 
@@ -48,6 +51,21 @@ private:
     Vec3 start_;
     bool started_ = false;
     float farthest_ = 0;
+};
+
+// The window's events, with the autopilot's hands on the controls.
+class PilotedInput final : public InputSource {
+public:
+    PilotedInput(std::shared_ptr<SdlInput> window, std::shared_ptr<Autopilot> pilot)
+        : window_(std::move(window)), pilot_(std::move(pilot)) {}
+    void fill(InputFrame& frame) override {
+        window_->fill(frame);
+        pilot_->fill(frame);
+    }
+
+private:
+    std::shared_ptr<SdlInput> window_;
+    std::shared_ptr<Autopilot> pilot_;
 };
 
 // The shader compiler and the scene's loading free much of what they take; with fixed
@@ -86,27 +104,33 @@ int runWindow(const PlayOptions& options) {
     log::info("Drawing in a " + renderer.context().describe());
     world.addSystem<AudioSystem>();
     auto input = std::make_shared<SdlInput>(screen.window());
+    std::shared_ptr<InputSource> source = input;
+    if (options.autopilot) {
+        source = std::make_shared<PilotedInput>(
+            input, std::make_shared<Autopilot>(world, prefs::getInt("ControlSettings", 0)));
+    }
     if (options.level > 0)
-        startLevel(world, levels, options.level, input, {});
+        startLevel(world, levels, options.level, source, {});
     else
-        startScene(world, levels, 0, input, {});
+        startScene(world, levels, 0, source, {});
     DriveReport report(world);
 
     using Clock = std::chrono::steady_clock;
     constexpr auto kFrameBudget = std::chrono::microseconds(16667);
     const auto started = Clock::now();
     auto last = started;
-    long frames = 0;
+    FrameTimes times;
     while (!world.quitRequested()) {
         const auto now = Clock::now();
         // A stall (a capture, a dragged window) counts as one long frame at most.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        if (now != started)
+            times.add(std::chrono::duration<double>(now - last).count());
         last = now;
         // Nobody sees a hidden window: the game goes on undrawn, at a frame's pace.
         const bool hidden = input->windowHidden();
         renderer.setEnabled(!hidden);
         world.runFrame(dt);
-        ++frames;
         report.frame();
         if (input->quitRequested())
             world.quit();
@@ -116,10 +140,11 @@ int runWindow(const PlayOptions& options) {
                 std::this_thread::sleep_until(next);
         }
     }
-    char line[160];
+    char line[240];
     std::snprintf(line, sizeof line,
-                  "lapline play: %ld frames in %.1f s; the player's car drove %.1f m", frames,
-                  std::chrono::duration<float>(Clock::now() - started).count(), report.farthest());
+                  "lapline play: %zu frames in %.1f s (%s); the player's car drove %.1f m",
+                  times.count() + 1, std::chrono::duration<float>(Clock::now() - started).count(),
+                  times.summary().c_str(), report.farthest());
     log::info(line);
     Communicator::DestroyInstance();
     return 0;

@@ -8,6 +8,7 @@ struct PlayOptions {
     int level = 0;  // 0: the start scene, as a player's launch
     bool fullscreen = false;
     PixelSize size{1280, 720};
+    bool autopilot = false;  // the autopilot drives the player's car (demos, benchmarks)
 };
 
 // Opens the game in a window and runs it until the player closes it. Without a display it

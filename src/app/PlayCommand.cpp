@@ -19,6 +19,7 @@ namespace {
 struct PlayArgs {
     int level = 0;  // 0: the start scene
     bool fullscreen = false;
+    bool autopilot = false;
     std::string size = "1280x720";
     bool headless = false;
     std::string script;
@@ -33,6 +34,7 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
     play->add_option("--level", args->level, "Start at this level (1, 2, ...), not the menus")
         ->check(wholeNumber(1, 999));
     play->add_flag("--fullscreen", args->fullscreen, "Fill the screen");
+    play->add_flag("--autopilot", args->autopilot, "The autopilot drives the player's car");
     play->add_option("--size", args->size, "Window size WIDTHxHEIGHT (1280x720)")
         ->check(pixelSize());
     auto* headless =
@@ -55,6 +57,7 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
         PlayOptions options;
         options.level = args->level;
         options.fullscreen = args->fullscreen;
+        options.autopilot = args->autopilot;
         parseSize(args->size, options.size);
         exitCode = runWindow(options);
     });
