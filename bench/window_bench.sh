@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The game in a window as a player runs it: a race of level 3 under Xvfb at 1280x720, the
+# The game in a window as a player runs it: a race of level 3 under Xvfb at 1280x720 (--size), the
 # autopilot driving, Mesa's software rasteriser with two threads (LP_NUM_THREADS=2 unless the
 # environment sets it). Prints the game's frame rate and frame times (its own counters), the
 # CPU time of the game and of the X server, and the game's peak memory.
@@ -14,8 +14,14 @@ if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
     shift
 fi
 extra=()
-for arg in "$@"; do
-    [[ "$arg" == --benchmark_* ]] || extra+=("$arg")
+size=1280x720
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --benchmark_*) ;;
+        --size) size="$2"; shift ;;
+        *) extra+=("$1") ;;
+    esac
+    shift
 done
 command -v Xvfb >/dev/null || { echo "window_bench: skipped, no Xvfb"; exit 0; }
 
@@ -49,11 +55,12 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 export SDL_AUDIODRIVER=dummy
 
-LAPLINE_DATA_DIR="$work/data" "$lapline" play --level 3 --autopilot --size 1280x720 \
-    "${extra[@]}" >"$work/out.txt" 2>&1 &
+LAPLINE_DATA_DIR="$work/data" "$lapline" play --level 3 --autopilot --size "$size" \
+    ${extra[@]+"${extra[@]}"} >"$work/out.txt" 2>&1 &
 game=$!
 # Measured from when the window is up and the race drawn: loading is not the steady state.
 sleep 3
+kill -0 "$game" 2>/dev/null || { cat "$work/out.txt"; exit 1; }
 game0=$(cpu "$game")
 x0=$(cpu "$xvfb")
 start=$(date +%s.%N)
@@ -68,9 +75,9 @@ game=""
 
 frames_line="$(grep -h "lapline play: " "$work/out.txt" "$work/data/lapline.log" 2>/dev/null | tail -n 1 || true)"
 awk -v g0="$game0" -v g1="$game1" -v x0="$x0" -v x1="$x1" -v t0="$start" -v t1="$end" \
-    -v hz="$ticks" -v peak="$peak" -v line="$frames_line" 'BEGIN {
+    -v hz="$ticks" -v peak="$peak" -v size="$size" -v line="$frames_line" 'BEGIN {
     wall = t1 - t0
-    printf "window_bench: %.0f s of level 3 at 1280x720, LP_NUM_THREADS=%s\n", wall, ENVIRON["LP_NUM_THREADS"]
+    printf "window_bench: %.0f s of level 3 at %s, LP_NUM_THREADS=%s\n", wall, size, ENVIRON["LP_NUM_THREADS"]
     printf "  game: %s\n", line
     printf "  game CPU %.0f %% of a core, X server CPU %.0f %% of a core\n",
         100 * (g1 - g0) / hz / wall, 100 * (x1 - x0) / hz / wall

@@ -15,8 +15,8 @@ std::string FrameTimes::summary() const {
         return sorted[k] * 1000.0;
     };
     char text[96];
-    std::snprintf(text, sizeof text, "median %.1f ms, 1 %% of frames slower than %.1f ms",
-                  at(0.5), at(0.99));
+    std::snprintf(text, sizeof text, "median %.1f ms, 1 %% of frames slower than %.1f ms", at(0.5),
+                  at(0.99));
     return text;
 }
 

@@ -12,8 +12,10 @@
 #include "app/FrameTimes.h"
 #include "app/LevelWorld.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "engine/input/SdlInput.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
@@ -96,7 +98,9 @@ int runWindow(const PlayOptions& options) {
         return 1;
     }
     WindowContext& screen = *window;
-    const bool vsync = screen.syncsToDisplay();
+    FramePacer pacer(options.framesPerSecond, screen.refreshRate(), screen.syncsToDisplay());
+    // Someone is there: links go to the browser and full-screen ads wait for their close.
+    device::setHeadless(false);
     Communicator::DestroyInstance();
     World world;
     auto& renderer = world.addSystem<RenderSystem>(std::move(window));
@@ -115,8 +119,7 @@ int runWindow(const PlayOptions& options) {
         startScene(world, levels, 0, source, {});
     DriveReport report(world);
 
-    using Clock = std::chrono::steady_clock;
-    constexpr auto kFrameBudget = std::chrono::microseconds(16667);
+    using Clock = FramePacer::Clock;
     const auto started = Clock::now();
     auto last = started;
     FrameTimes times;
@@ -130,16 +133,18 @@ int runWindow(const PlayOptions& options) {
         // Nobody sees a hidden window: the game goes on undrawn, at a frame's pace.
         const bool hidden = input->windowHidden();
         renderer.setEnabled(!hidden);
+        pacer.setHidden(hidden);
         world.runFrame(dt);
         report.frame();
         if (input->quitRequested())
             world.quit();
-        if (!vsync || hidden) {
-            const auto next = now + kFrameBudget;
-            if (Clock::now() < next)
-                std::this_thread::sleep_until(next);
-        }
+        const auto next = pacer.nextFrame(now, Clock::now());
+        if (next > Clock::now())
+            std::this_thread::sleep_until(next);
     }
+    if (pacer.selfPaced())
+        log::info("The display did not set the pace; frames came at most " +
+                  std::to_string(options.framesPerSecond) + " a second");
     char line[240];
     std::snprintf(line, sizeof line,
                   "lapline play: %zu frames in %.1f s (%s); the player's car drove %.1f m",
