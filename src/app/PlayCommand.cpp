@@ -33,7 +33,7 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
     auto args = std::make_shared<PlayArgs>();
     auto* play = app.add_subcommand("play", "Play in a window, or headless by a script");
     play->add_option("--level", args->level, "Start at this level (1, 2, ...), not the menus")
-        ->check(wholeNumber(1, 999));
+        ->check(existingLevel());
     play->add_flag("--fullscreen", args->fullscreen, "Fill the screen");
     play->add_option("--fps", args->fps,
                      "Frames a second where the display does not set the pace; 0: no limit (60)")

@@ -85,14 +85,15 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
             SceneObject* holder = world.find("GameManager");
             gm = holder ? holder->getComponent<GameManager>() : nullptr;
         }
-        if (options.report && t >= nextReport) {
-            options.report(
-                {t, text(world, "PositionText"), text(world, "LapsText"), text(world, "TimeText")});
-            nextReport += options.reportEvery;
-        }
         if (gm && gm->positionWritten && playerDoneAt < 0) {
             playerDoneAt = t;
             outcome.playerFinished = true;
+        }
+        if (options.report && t >= nextReport && playerDoneAt < 0) {
+            const float start = Communicator::GetInstance()->startTime;
+            options.report({t, start > 0 ? t - start : 0, text(world, "PositionText"),
+                            text(world, "LapsText"), text(world, "TimeText")});
+            nextReport += options.reportEvery;
         }
         const bool allIn = finishOrder(*Communicator::GetInstance()).size() >= tags.size();
         if ((playerDoneAt >= 0 && (allIn || t > playerDoneAt + options.waitForOthers)) ||

@@ -18,6 +18,7 @@ namespace {
 
 std::mutex g_mutex;
 std::optional<fs::path> g_appData;
+bool g_appDataInstalled = false;
 std::optional<fs::path> g_persistentData;
 
 const char* env(const char* name) {
@@ -33,7 +34,8 @@ fs::path executableDir() {
     return fs::path(std::string(buffer.data(), static_cast<size_t>(n))).parent_path();
 }
 
-fs::path findAppData() {
+fs::path findAppData(bool& installed) {
+    installed = false;
     if (const char* dir = env("LAPLINE_CONTENT_DIR"))
         return dir;
     // Installed: <prefix>/bin/lapline with <prefix>/share/lapline/content; in a build tree the
@@ -43,6 +45,7 @@ fs::path findAppData() {
         if (fs::is_directory(dir / "content" / "config"))
             return dir / "content";
         if (fs::is_directory(dir / "share" / "lapline" / "content")) {
+            installed = true;
             return dir / "share" / "lapline" / "content";
         }
         if (dir == dir.parent_path())
@@ -66,13 +69,26 @@ fs::path findPersistentData() {
 const fs::path& appData() {
     std::lock_guard lock(g_mutex);
     if (!g_appData)
-        g_appData = findAppData();
+        g_appData = findAppData(g_appDataInstalled);
     return *g_appData;
 }
 
 void setAppData(fs::path path) {
     std::lock_guard lock(g_mutex);
     g_appData = std::move(path);
+    g_appDataInstalled = false;
+}
+
+fs::path writableAppData() {
+    const fs::path app = appData();
+    bool installed = false;
+    {
+        std::lock_guard lock(g_mutex);
+        installed = g_appDataInstalled;
+    }
+    if (!installed && ::access(app.c_str(), W_OK) == 0)
+        return app;
+    return persistentData();
 }
 
 const fs::path& persistentData() {
@@ -97,6 +113,7 @@ void setPersistentData(fs::path path) {
 void reset() {
     std::lock_guard lock(g_mutex);
     g_appData.reset();
+    g_appDataInstalled = false;
     g_persistentData.reset();
 }
 

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Under Xvfb the present does not wait for a display, so the window paces itself: at most
+# --fps frames a second (60 unless told). It draws through GLX on X11, and through EGL when
+# the X server has no GLX.
+# Usage: window_pacing.sh LAPLINE   (skipped, exit 77, without Xvfb)
+set -uo pipefail
+lapline="$1"
+command -v xvfb-run >/dev/null || exit 77
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+status=0
+
+run() {  # name fps xvfb-options: four seconds of level 1 in a small window
+    local name="$1" fps="$2" server="$3"
+    timeout 60 xvfb-run -a -s "-screen 0 640x360x24 $server" \
+        timeout -s TERM 4 "$lapline" --data-dir "$dir/$name" play --level 1 --size 320x180 \
+        --fps "$fps" >"$dir/$name.out" 2>&1
+    cat "$dir/$name/lapline.log" 2>/dev/null
+}
+check() {  # name fps path
+    local name="$1" fps="$2" path="$3" log rate
+    log="$(run "$name" "$fps" "$4")"
+    grep -q "Drawing in a window (x11, $path)" <<<"$log" ||
+        { echo "FAIL $name: not drawn through $path: $(grep Drawing <<<"$log")"; cat "$dir/$name.out"; status=1; return; }
+    rate="$(sed -nE 's/.*lapline play: ([0-9]+) frames in ([0-9.]+) s.*/\1 \2/p' <<<"$log" |
+        awk '{ printf "%.1f", $1 / $2 }')"
+    awk -v r="${rate:-0}" -v f="$fps" 'BEGIN { exit !(r > 2 && r <= f * 1.1) }' ||
+        { echo "FAIL $name: ${rate:-no} frames a second, asked for at most $fps"; status=1; return; }
+    echo "$name: $rate frames a second through $path (at most $fps)"
+}
+
+check glx 30 GLX ""
+check egl 60 EGL "-extension GLX"
+exit $status
