@@ -104,6 +104,8 @@ int runWindow(const PlayOptions& options) {
     Communicator::DestroyInstance();
     World world;
     auto& renderer = world.addSystem<RenderSystem>(std::move(window));
+    // A menu that stands still is not drawn again and again.
+    renderer.setSkipUnchangedFrames(true);
     addUiLayer(renderer);
     log::info("Drawing in a " + renderer.context().describe());
     world.addSystem<AudioSystem>();
@@ -123,6 +125,7 @@ int runWindow(const PlayOptions& options) {
     const auto started = Clock::now();
     auto last = started;
     FrameTimes times;
+    long drawn = 0;
     while (!world.quitRequested()) {
         const auto now = Clock::now();
         // A stall (a capture, a dragged window) counts as one long frame at most.
@@ -131,14 +134,15 @@ int runWindow(const PlayOptions& options) {
             times.add(std::chrono::duration<double>(now - last).count());
         last = now;
         // Nobody sees a hidden window: the game goes on undrawn, at a frame's pace.
-        const bool hidden = input->windowHidden();
-        renderer.setEnabled(!hidden);
-        pacer.setHidden(hidden);
+        renderer.setEnabled(!input->windowHidden());
+        if (input->takeExposed())
+            renderer.redraw();
         world.runFrame(dt);
         report.frame();
         if (input->quitRequested())
             world.quit();
-        const auto next = pacer.nextFrame(now, Clock::now());
+        drawn += renderer.presented() ? 1 : 0;
+        const auto next = pacer.nextFrame(now, Clock::now(), renderer.presented());
         if (next > Clock::now())
             std::this_thread::sleep_until(next);
     }
@@ -147,9 +151,10 @@ int runWindow(const PlayOptions& options) {
                   std::to_string(options.framesPerSecond) + " a second");
     char line[240];
     std::snprintf(line, sizeof line,
-                  "lapline play: %zu frames in %.1f s (%s); the player's car drove %.1f m",
+                  "lapline play: %zu frames in %.1f s (%s), %ld drawn; the player's car drove "
+                  "%.1f m",
                   times.count() + 1, std::chrono::duration<float>(Clock::now() - started).count(),
-                  times.summary().c_str(), report.farthest());
+                  times.summary().c_str(), drawn, report.farthest());
     log::info(line);
     Communicator::DestroyInstance();
     return 0;

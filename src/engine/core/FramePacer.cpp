@@ -25,8 +25,10 @@ FramePacer::FramePacer(double framesPerSecond, double displayRate, bool presentW
 }
 
 FramePacer::Clock::time_point FramePacer::nextFrame(Clock::time_point frameStart,
-                                                    Clock::time_point now) {
-    if (!selfPaced_ && !hidden_ && period_.count() > 0 && lastStart_ != Clock::time_point{}) {
+                                                    Clock::time_point now, bool presented) {
+    // Only frames that followed a present tell whether the present waits.
+    if (!selfPaced_ && presented && lastPresented_ && period_.count() > 0 &&
+        lastStart_ != Clock::time_point{}) {
         recent_.push_back(frameStart - lastStart_);
         if (recent_.size() == kProbeFrames) {
             std::nth_element(recent_.begin(), recent_.begin() + kProbeFrames / 2, recent_.end());
@@ -36,7 +38,8 @@ FramePacer::Clock::time_point FramePacer::nextFrame(Clock::time_point frameStart
         }
     }
     lastStart_ = frameStart;
-    if (!selfPaced_ && !hidden_) {
+    lastPresented_ = presented;
+    if (!selfPaced_ && presented) {
         slotSet_ = false;
         return now;
     }

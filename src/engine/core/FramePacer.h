@@ -20,23 +20,23 @@ public:
     // display claims.
     FramePacer(double framesPerSecond, double displayRate, bool presentWaits);
 
-    // Called once a frame after it was shown, with the time it started: when the next one
-    // should start (`now` for at once).
-    Clock::time_point nextFrame(Clock::time_point frameStart, Clock::time_point now);
+    // Called once a frame, with the time it started: when the next one should start (`now`
+    // for at once). A frame that was not presented (a hidden window, a picture that did not
+    // change) had no present to wait for: the next goes at the loop's own pace (the
+    // display's when that is 0).
+    Clock::time_point nextFrame(Clock::time_point frameStart, Clock::time_point now,
+                                bool presented = true);
     // Whether the loop paces itself (from now on it does).
     bool selfPaced() const { return selfPaced_; }
-    // A hidden window shows nothing and its present may not wait: its frames go at the
-    // loop's own pace (the display's when that is 0).
-    void setHidden(bool hidden) { hidden_ = hidden; }
 
 private:
     Clock::duration period_{};
     Clock::duration displayPeriod_{};
     bool selfPaced_ = false;
-    bool hidden_ = false;
     Clock::time_point slot_{};
     bool slotSet_ = false;
     Clock::time_point lastStart_{};
+    bool lastPresented_ = false;
     std::vector<Clock::duration> recent_;  // frame-to-frame times, to tell a present that waits
 };
 

@@ -62,11 +62,27 @@ TEST(FramePacer, FewerFramesThanTheDisplayShowsAreWaitedFor) {
                 1e-5);
 }
 
-TEST(FramePacer, ZeroGoesAsFastAsItCanUnlessTheWindowIsHidden) {
+TEST(FramePacer, ZeroGoesAsFastAsItCanUntilAFrameIsNotPresented) {
     FramePacer pacer(0, 0, false);
     EXPECT_EQ(lastGap(run(pacer, 100, 3ms)), 3ms);
-    pacer.setHidden(true);
-    EXPECT_NEAR(std::chrono::duration<double>(lastGap(run(pacer, 3, 3ms))).count(), 1.0 / 60, 1e-5);
+    Clock::time_point start{10s};
+    start = pacer.nextFrame(start, start + 3ms, false);
+    const Clock::time_point next = pacer.nextFrame(start, start + 3ms, false);
+    EXPECT_NEAR(std::chrono::duration<double>(next - start).count(), 1.0 / 60, 1e-5);
+}
+
+// Frames that were not presented (a picture that did not change) say nothing of the present:
+// with a display that sets the pace, the loop waits a refresh for them and no longer.
+TEST(FramePacer, FramesNotPresentedWaitARefreshAndDoNotCountAsFast) {
+    FramePacer pacer(60, 60, true);
+    Clock::time_point start{1s};
+    for (int k = 0; k < 100; ++k) {
+        const Clock::time_point next = pacer.nextFrame(start, start + 1ms, false);
+        EXPECT_NEAR(std::chrono::duration<double>(next - start).count(), 1.0 / 60, 1e-5);
+        start = next;
+    }
+    EXPECT_FALSE(pacer.selfPaced());
+    EXPECT_EQ(pacer.nextFrame(start, start + 16667us), start + 16667us);
 }
 
 }  // namespace
