@@ -24,11 +24,12 @@ check() {  # name fps path
     log="$(run "$name" "$fps" "$4")"
     grep -q "Drawing in a window (x11, $path)" <<<"$log" ||
         { echo "FAIL $name: not drawn through $path: $(grep Drawing <<<"$log")"; cat "$dir/$name.out"; status=1; return; }
-    rate="$(sed -nE 's/.*lapline play: ([0-9]+) frames in ([0-9.]+) s.*/\1 \2/p' <<<"$log" |
-        awk '{ printf "%.1f", $1 / $2 }')"
-    awk -v r="${rate:-0}" -v f="$fps" 'BEGIN { exit !(r > 2 && r <= f * 1.1) }' ||
-        { echo "FAIL $name: ${rate:-no} frames a second, asked for at most $fps"; status=1; return; }
-    echo "$name: $rate frames a second through $path (at most $fps)"
+    # The median frame: the first frames may come faster, until the game sees that the
+    # present does not wait.
+    median="$(sed -nE 's/.*lapline play: [0-9]+ frames in [0-9.]+ s \(median ([0-9.]+) ms.*/\1/p' <<<"$log")"
+    awk -v m="${median:-0}" -v f="$fps" 'BEGIN { exit !(m >= 900 / f && m < 500) }' ||
+        { echo "FAIL $name: frames of ${median:-no} ms, asked for at most $fps a second"; status=1; return; }
+    echo "$name: frames of $median ms (the median) through $path, at most $fps a second asked for"
 }
 
 check glx 30 GLX ""
