@@ -31,9 +31,9 @@ std::unique_ptr<WindowContext> WindowContext::open(const WindowOptions& options,
 
     std::unique_ptr<WindowContext> result(new WindowContext());
     result->videoStarted_ = true;
-    // On X11, GLX: Mesa then hands frames to the X server through shared memory and its
-    // swap waits for the display, where EGL sent every frame down the X socket. EGL is the
-    // second choice (and Wayland's only one).
+    // On X11, GLX: Mesa then hands each frame to the X server through shared memory, where
+    // EGL sent it down the X socket (under Xvfb the X server took a seventh of the CPU). EGL
+    // is the second choice, and Wayland's only one.
     result->egl_ = driver != "x11" || SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
     std::string why = result->create(options);
     if (!why.empty() && !result->egl_) {
