@@ -4,7 +4,7 @@
 # Usage: window_ads.sh LAPLINE   (skipped, exit 77, without Xvfb and xdotool)
 set -uo pipefail
 lapline="$1"
-command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || exit 77
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 export SDL_AUDIODRIVER=dummy
@@ -34,7 +34,7 @@ kill \$game
 wait \$game 2>/dev/null
 exit 0
 SESSION
-timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" bash "$dir/session.sh" || { cat "$dir/game.out"; exit 1; }
+timeout 120 "$(dirname "$0")/xvfb.sh" "-screen 0 1280x720x24" bash "$dir/session.sh" || { cat "$dir/game.out"; exit 1; }
 fail() {
     echo "window_ads: $*"
     grep -i "interstitial" "$log"

@@ -5,7 +5,8 @@
 # Usage: window_pacing.sh LAPLINE   (skipped, exit 77, without Xvfb)
 set -uo pipefail
 lapline="$1"
-command -v xvfb-run >/dev/null || exit 77
+xvfb="$(dirname "$0")/xvfb.sh"
+command -v Xvfb >/dev/null || exit 77
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 export SDL_AUDIODRIVER=dummy
@@ -14,7 +15,7 @@ status=0
 
 run() {  # name fps xvfb-options: four seconds of level 1 in a small window
     local name="$1" fps="$2" server="$3"
-    timeout 60 xvfb-run -a -s "-screen 0 640x360x24 $server" \
+    timeout 60 "$xvfb" "-screen 0 640x360x24 $server" \
         timeout -s TERM 4 "$lapline" --data-dir "$dir/$name" play --level 1 --size 320x180 \
         --fps "$fps" >"$dir/$name.out" 2>&1
     cat "$dir/$name/lapline.log" 2>/dev/null

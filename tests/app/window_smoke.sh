@@ -49,7 +49,7 @@ chmod +x "$work/drive.sh"
 
 status=0
 LAPLINE="$lapline" WORK="$work" timeout 180 \
-    xvfb-run -a -s "-screen 0 1280x720x24" "$work/drive.sh" || status=$?
+    "$(dirname "$0")/xvfb.sh" "-screen 0 1280x720x24" "$work/drive.sh" || status=$?
 cat "$work/out.txt"
 # The game's own lines are in its log; the terminal keeps to warnings and errors.
 log="$LAPLINE_DATA_DIR/lapline.log"

@@ -6,7 +6,7 @@
 # Usage: window_start.sh LAPLINE   (skipped, exit 77, without Xvfb and xdotool)
 set -uo pipefail
 lapline="$1"
-command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || exit 77
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 export SDL_AUDIODRIVER=dummy
@@ -42,7 +42,7 @@ kill \$game
 wait \$game 2>/dev/null
 exit 0
 SESSION
-timeout 90 xvfb-run -a -s "-screen 0 1280x720x24" bash "$dir/session.sh" || { cat "$dir/game.log"; exit 1; }
+timeout 90 "$(dirname "$0")/xvfb.sh" "-screen 0 1280x720x24" bash "$dir/session.sh" || { cat "$dir/game.log"; exit 1; }
 opened="$(cat "$dir/opened.txt" 2>/dev/null)"
 [ "$opened" = "https://example.com/publisher/privacy-policy" ] ||
     { echo "the opener was given: ${opened:-nothing}"; cat "$dir/data/lapline.log"; exit 1; }

@@ -37,11 +37,19 @@ std::unique_ptr<WindowContext> WindowContext::open(const WindowOptions& options,
     result->egl_ = driver != "x11" || SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
     std::string why = result->create(options);
     if (!why.empty() && !result->egl_) {
-        // The video driver settles on GLX or EGL when it starts: it starts again.
+        // The video driver settles on GLX or EGL when it starts: it starts again, the same
+        // driver (never one that shows nothing).
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_OVERRIDE);
         result->egl_ = true;
         result->videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        // An X server whose last client left starts over and takes no client for a moment
+        // (Xvfb with nobody else on it).
+        for (int k = 0; k < 10 && !result->videoStarted_; ++k) {
+            SDL_Delay(50);
+            result->videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }
         why = result->videoStarted_ ? result->create(options)
                                     : std::string("no display: ") + SDL_GetError();
     }
