@@ -13,11 +13,18 @@ export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 status=0
 
-run() {  # name fps xvfb-options: four seconds of level 1 in a small window
+run() {  # name fps xvfb-options: three seconds of level 1 in a small window, once it draws
     local name="$1" fps="$2" server="$3"
-    timeout 60 "$xvfb" "-screen 0 640x360x24 $server" \
-        timeout -s TERM 4 "$lapline" --data-dir "$dir/$name" play --level 1 --size 320x180 \
-        --fps "$fps" >"$dir/$name.out" 2>&1
+    timeout 120 "$xvfb" "-screen 0 640x360x24 $server" bash -c '
+        "$0" --data-dir "$1" play --level 1 --size 320x180 --fps "$2" &
+        game=$!
+        for _ in $(seq 600); do
+            grep -q "Drawing in a window" "$1/lapline.log" 2>/dev/null && break
+            sleep 0.1
+        done
+        sleep 3
+        kill -TERM $game
+        wait $game' "$lapline" "$dir/$name" "$fps" >"$dir/$name.out" 2>&1
     cat "$dir/$name/lapline.log" 2>/dev/null
 }
 check() {  # name fps path

@@ -18,7 +18,7 @@ void SDLCALL fillDevice(void* mixer, Uint8* stream, int bytes) {
                                     bytes / static_cast<int>(2 * sizeof(float)));
 }
 
-extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // ALSA prints every step of its probing to standard error (eight lines on a machine without
 // a sound card) before SDL reports the one failure the game turns into its own line. Its
