@@ -137,13 +137,17 @@ TEST_F(Screenshots, TheFieldAndAFourFingerTapAskForOneToo) {
 TEST_F(Screenshots, AnApplicationFolderThatCannotBeWrittenSendsThePictureToTheDataFolder) {
     LogCapture log;
     folders::setAppData(dir.path() / "missing");
-    folders::setPersistentData(dir.path() / "data");
+    folders::setPersistentData(dir.path());
     tool->TakeHiResShot();
     frame();
-    EXPECT_EQ(linesWith(log, LogLevel::Info,
-                        "Took screenshot to: " + dir.path().string() + "/data/screen_240x144_"),
-              1u);
-    EXPECT_EQ(fs::directory_iterator(dir.path() / "data")->path().extension(), ".png");
+    const std::string took = "Took screenshot to: ";
+    const std::string file = dir.path().string() + "/screen_240x144_";
+    ASSERT_EQ(linesWith(log, LogLevel::Info, took + file), 1u);
+    for (const LogLine& line : log.lines()) {
+        if (line.text.starts_with(took + file)) {
+            EXPECT_TRUE(fs::is_regular_file(line.text.substr(took.size()))) << line.text;
+        }
+    }
 }
 
 TEST_F(Screenshots, NoFolderToWriteGivesAnErrorLineAndTheGameGoesOn) {
