@@ -15,7 +15,7 @@ declare -A groups=(
             libsqlite3-dev libbullet-dev libcurl4-openssl-dev nlohmann-json3-dev libcli11-dev
             libfmt-dev libxml2-dev libbz2-dev libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev
             libsdl2-dev libegl-dev libgles-dev libfreetype-dev fonts-dejavu-core
-            libegl-mesa0 libgl1-mesa-dri libglx-mesa0"
+            libegl-mesa0 libgl1-mesa-dri libglx-mesa0 ca-certificates"
     [tests]="libgtest-dev libgmock-dev xvfb xauth xdotool clang-format"
     [bench]="libbenchmark-dev xvfb"
     [fuzz]="clang libclang-rt-14-dev"

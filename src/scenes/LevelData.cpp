@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -249,8 +250,10 @@ std::filesystem::path levelFile(int level) {
 }
 
 int shippedLevelCount() {
+    // A folder that cannot be read holds no levels; it is no reason to stop.
+    std::error_code ignored;
     int n = 0;
-    while (n < 999 && std::filesystem::exists(levelFile(n + 1)))
+    while (n < 999 && std::filesystem::exists(levelFile(n + 1), ignored))
         ++n;
     return n;
 }
