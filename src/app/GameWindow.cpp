@@ -9,10 +9,14 @@
 #include <string>
 #include <thread>
 
+#include "app/FrameTimes.h"
 #include "app/LevelWorld.h"
+#include "autopilot/Autopilot.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "engine/input/SdlInput.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
@@ -51,6 +55,21 @@ private:
     float farthest_ = 0;
 };
 
+// The window's events, with the autopilot's hands on the controls.
+class PilotedInput final : public InputSource {
+public:
+    PilotedInput(std::shared_ptr<SdlInput> window, std::shared_ptr<Autopilot> pilot)
+        : window_(std::move(window)), pilot_(std::move(pilot)) {}
+    void fill(InputFrame& frame) override {
+        window_->fill(frame);
+        pilot_->fill(frame);
+    }
+
+private:
+    std::shared_ptr<SdlInput> window_;
+    std::shared_ptr<Autopilot> pilot_;
+};
+
 // The shader compiler and the scene's loading free much of what they take; with fixed
 // thresholds glibc hands large and freed blocks back instead of keeping them for later,
 // so the game's resident memory is what it holds.
@@ -79,11 +98,15 @@ int runWindow(const PlayOptions& options) {
         return 1;
     }
     WindowContext& screen = *window;
-    const bool vsync = screen.syncsToDisplay();
+    FramePacer pacer(options.framesPerSecond, screen.refreshRate(), screen.syncsToDisplay());
+    // Someone is there: links go to the browser and full-screen ads wait for their close.
+    device::setHeadless(false);
     Communicator::DestroyInstance();
     World world;
     world.setOutsideClock(OutsideClock::Wall);  // a player's frames follow the wall clock
     auto& renderer = world.addSystem<RenderSystem>(std::move(window));
+    // A menu that stands still is not drawn again and again.
+    renderer.setSkipUnchangedFrames(true);
     addUiLayer(renderer);
     log::info("Drawing in a " + renderer.context().describe());
     world.addSystem<AudioSystem>();
@@ -91,40 +114,51 @@ int runWindow(const PlayOptions& options) {
     // video's reward) is not lost with the window.
     world.addSystem<SaveSettingsOnQuit>();
     auto input = std::make_shared<SdlInput>(screen.window());
+    std::shared_ptr<InputSource> source = input;
+    if (options.autopilot) {
+        source = std::make_shared<PilotedInput>(
+            input, std::make_shared<Autopilot>(world, prefs::getInt("ControlSettings", 0)));
+    }
     if (options.level > 0)
-        startLevel(world, levels, options.level, input, {});
+        startLevel(world, levels, options.level, source, {});
     else
-        startScene(world, levels, 0, input, {});
+        startScene(world, levels, 0, source, {});
     DriveReport report(world);
 
-    using Clock = std::chrono::steady_clock;
-    constexpr auto kFrameBudget = std::chrono::microseconds(16667);
+    using Clock = FramePacer::Clock;
     const auto started = Clock::now();
     auto last = started;
-    long frames = 0;
+    FrameTimes times;
+    long drawn = 0;
     while (!world.quitRequested()) {
         const auto now = Clock::now();
         // A stall (a capture, a dragged window) counts as one long frame at most.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        if (now != started)
+            times.add(std::chrono::duration<double>(now - last).count());
         last = now;
         // Nobody sees a hidden window: the game goes on undrawn, at a frame's pace.
-        const bool hidden = input->windowHidden();
-        renderer.setEnabled(!hidden);
+        renderer.setEnabled(!input->windowHidden());
+        if (input->takeExposed())
+            renderer.redraw();
         world.runFrame(dt);
-        ++frames;
         report.frame();
         if (input->quitRequested())
             world.quit();
-        if (!vsync || hidden) {
-            const auto next = now + kFrameBudget;
-            if (Clock::now() < next)
-                std::this_thread::sleep_until(next);
-        }
+        drawn += renderer.presented() ? 1 : 0;
+        const auto next = pacer.nextFrame(now, Clock::now(), renderer.presented());
+        if (next > Clock::now())
+            std::this_thread::sleep_until(next);
     }
-    char line[160];
+    if (pacer.selfPaced())
+        log::info("The display did not set the pace; frames came at most " +
+                  std::to_string(options.framesPerSecond) + " a second");
+    char line[240];
     std::snprintf(line, sizeof line,
-                  "lapline play: %ld frames in %.1f s; the player's car drove %.1f m", frames,
-                  std::chrono::duration<float>(Clock::now() - started).count(), report.farthest());
+                  "lapline play: %zu frames in %.1f s (%s), %ld drawn; the player's car drove "
+                  "%.1f m",
+                  times.count() + 1, std::chrono::duration<float>(Clock::now() - started).count(),
+                  times.summary().c_str(), drawn, report.farthest());
     log::info(line);
     Communicator::DestroyInstance();
     return 0;

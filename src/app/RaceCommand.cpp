@@ -44,6 +44,16 @@ int resultSaved() {
     return 1;
 }
 
+// The player's race time as the command line shows times; the end menu's own label (whole
+// seconds) is in --json.
+std::string playerTime(const RaceOutcome& outcome) {
+    for (const CarResult& car : outcome.cars) {
+        if (car.tag == "Player" && car.finishTime)
+            return raceClockText(*car.finishTime);
+    }
+    return outcome.time;
+}
+
 int runRace(const RaceArgs& args) {
     // The raced level must load. Every other shipped level is registered too, so the
     // next-level button has somewhere to go; those only warn when they do not load.
@@ -93,7 +103,7 @@ int runRace(const RaceArgs& args) {
     }
     options.report = [](const RaceLabels& l) {
         std::printf("t=%4.0fs  position %-8s laps %-6s time %s\n", l.levelTime, l.position.c_str(),
-                    l.laps.c_str(), l.time.c_str());
+                    l.laps.c_str(), raceClockText(l.raceTime).c_str());
         std::fflush(stdout);
     };
     const int cars = args.cars.value_or(level.maxCars());
@@ -110,7 +120,7 @@ int runRace(const RaceArgs& args) {
     // A twelfth place has no position text; the label stays empty.
     std::printf("Finished: position %s  time %s  coins %s\n",
                 outcome.position.empty() ? "(empty)" : outcome.position.c_str(),
-                outcome.time.c_str(), outcome.coins.c_str());
+                playerTime(outcome).c_str(), outcome.coins.c_str());
     std::printf("Finish order:");
     for (size_t k = 0; k < outcome.finishOrder.size(); ++k)
         std::printf(" %zu. %s", k + 1, outcome.finishOrder[k].c_str());
@@ -131,7 +141,7 @@ void addRaceCommand(CLI::App& app, int& exitCode) {
     auto* race = app.add_subcommand("race", "Run one race headless, the player's car on autopilot");
     race->add_option("--level", args->level, "Level number (1, 2, ...)")
         ->required()
-        ->check(wholeNumber(1, 999));
+        ->check(existingLevel());
     race->add_option("--car", args->car, "Garage slot of the player's car")
         ->check(wholeNumber(0, 9));
     race->add_option("--laps", args->laps, "Laps, instead of the level's")

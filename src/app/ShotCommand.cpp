@@ -103,7 +103,7 @@ void addShotCommand(CLI::App& app, int& exitCode) {
     auto* shot = app.add_subcommand(
         "shot", "Draw a race or a menu off-screen at a moment of game time and save it as a PNG");
     auto* level = shot->add_option("--level", args->level, "Level number (1, 2, ...)")
-                      ->check(wholeNumber(1, 999));
+                      ->check(existingLevel());
     shot->add_option("--scene", args->scene, "A menu scene instead: 0 start, 1 main menu")
         ->check(wholeNumber(0, 1))
         ->excludes(level);

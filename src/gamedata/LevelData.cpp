@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -247,9 +248,10 @@ std::filesystem::path levelFile(int level) {
 }
 
 int shippedLevelCount() {
+    // A folder that cannot be read holds no levels; it is no reason to stop.
+    std::error_code ignored;
     int n = 0;
-    std::error_code ec;
-    while (n < 999 && std::filesystem::exists(levelFile(n + 1), ec))
+    while (n < 999 && std::filesystem::exists(levelFile(n + 1), ignored))
         ++n;
     return n;
 }

@@ -31,14 +31,14 @@ std::string text(World& w, const char* name) {
 // scene, and a level may hold tens of thousands of path nodes.
 struct ScreenLabels {
     Ref<TextLabel> position, laps, time;
-    RaceLabels read(World& w, float t) {
+    RaceLabels read(World& w, float levelTime, float raceTime) {
         if (!position) {
             position = label(w, "PositionText");
             laps = label(w, "LapsText");
             time = label(w, "TimeText");
         }
         auto textOf = [](const Ref<TextLabel>& l) { return l ? l->text() : std::string(); };
-        return {t, textOf(position), textOf(laps), textOf(time)};
+        return {levelTime, raceTime, textOf(position), textOf(laps), textOf(time)};
     }
 };
 
@@ -104,13 +104,14 @@ RaceOutcome runHeadlessRace(const LevelSet& levels, const HeadlessRaceOptions& o
             SceneObject* holder = world.find("GameManager");
             gm = holder ? holder->getComponent<GameManager>() : nullptr;
         }
-        if (options.report && t >= nextReport) {
-            options.report(screen.read(world, t));
-            nextReport += options.reportEvery;
-        }
         if (gm && gm->positionWritten && playerDoneAt < 0) {
             playerDoneAt = t;
             outcome.playerFinished = true;
+        }
+        if (options.report && t >= nextReport && playerDoneAt < 0) {
+            const float start = Communicator::GetInstance()->startTime;
+            options.report(screen.read(world, t, start > 0 ? t - start : 0));
+            nextReport += options.reportEvery;
         }
         const bool allIn = finishOrder(*Communicator::GetInstance()).size() >= tags.size();
         if ((playerDoneAt >= 0 && (allIn || t > playerDoneAt + options.waitForOthers)) ||

@@ -17,6 +17,7 @@ namespace lapline {
 // What the race screen shows at one moment.
 struct RaceLabels {
     float levelTime = 0;
+    float raceTime = 0;  // on the race clock, 0 before the start
     std::string position, laps, time;
 };
 
@@ -50,7 +51,8 @@ struct HeadlessRaceOptions {
     // The race is given up after this much level time; 0: as long as the slowest sensible
     // pace needs for the laps raced.
     float maxSeconds = 0;
-    // Called every `reportEvery` seconds of level time with the race labels.
+    // Called every `reportEvery` seconds of level time with the race labels, until the player
+    // finishes (the live labels stop meaning anything then).
     float reportEvery = 10;
     std::function<void(const RaceLabels&)> report;
 };

@@ -46,7 +46,7 @@ for entry in "${entry_points[@]}"; do
     read -ra args <<<"${entry#*|}"
     data="$root/${what// /-}"
     fresh "$data"
-    "$lapline" --data-dir "$data" "${args[@]}" >"$root/out" 2>&1
+    "$lapline" --verbose --data-dir "$data" "${args[@]}" >"$root/out" 2>&1
     status=$?
     [ "$status" -eq 0 ] || fail "$what: exit $status: $(tail -2 "$root/out")"
     started="$(services_started "$data" "$root/out")"
@@ -60,7 +60,7 @@ coins="$("$lapline" --data-dir "$root/race" prefs get scores)"
 # The same race with consent does talk to them: the checks above can see a service.
 data="$root/consented"
 fresh "$data" 1
-"$lapline" --data-dir "$data" race --level 1 --laps 1 --cars 2 >"$root/out" 2>&1
+"$lapline" --verbose --data-dir "$data" race --level 1 --laps 1 --cars 2 >"$root/out" 2>&1
 started="$(services_started "$data" "$root/out")"
 [[ "$started" == *analytics.jsonl* && "$started" == *"a web request"* ]] &&
     echo "race with consent: $started" || fail "race with consent started only: $started"

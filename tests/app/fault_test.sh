@@ -74,8 +74,9 @@ as_user=()
 if [ "$(id -u)" -eq 0 ]; then
     # Root ignores permissions: the race runs as nobody, if nobody can run it from here.
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    if ! command -v setpriv >/dev/null || ! "${as_user[@]}" "$lapline" --help >/dev/null 2>&1; then
-        echo "SKIP: read-only folder (root, and no unprivileged user can run $lapline)"
+    if ! command -v setpriv >/dev/null || ! "${as_user[@]}" "$lapline" --help >/dev/null 2>&1 ||
+        ! "${as_user[@]}" cat "${LAPLINE_CONTENT_DIR:-/dev/null}/levels/level1.json" >/dev/null 2>&1; then
+        echo "SKIP: read-only folder (root, and no unprivileged user can run $lapline on its content)"
         data=""
     fi
 fi

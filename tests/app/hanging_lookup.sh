@@ -21,7 +21,7 @@ run() {
     printf 'wait 1.1\nclick acceptButton\nwait %s\n' "$seconds" >"$work/$name.lps"
     local start end
     start=$(date +%s%N)
-    LD_PRELOAD="$resolver" "$lapline" --data-dir "$work/$name" play --headless \
+    LD_PRELOAD="$resolver" "$lapline" --verbose --data-dir "$work/$name" play --headless \
         --script "$work/$name.lps" >"$work/$name.out" 2>"$work/$name.err" ||
         { echo "$name failed:" >&2; cat "$work/$name.err" >&2; exit 1; }
     end=$(date +%s%N)

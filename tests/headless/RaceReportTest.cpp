@@ -32,6 +32,15 @@ std::string report(std::uint64_t seed) {
     return raceReportJson({1, levels.at(1).name, seed, 4, "hatch_yellow"}, outcome);
 }
 
+TEST(RaceReportTest, RaceClockTextIsMinutesSecondsAndHundredths) {
+    const std::pair<float, const char*> cases[] = {
+        {0, "0:00.00"},      {7, "0:07.00"},       {59.994f, "0:59.99"}, {59.996f, "1:00.00"},
+        {193.1f, "3:13.10"}, {600.5f, "10:00.50"}, {-1, "0:00.00"},
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(raceClockText(seconds), text) << seconds;
+}
+
 TEST(RaceReportTest, TheDocumentHasItsDocumentedFieldsAndTheSameRaceGivesTheSameText) {
     const std::string text = report(7);
     const auto doc = nlohmann::ordered_json::parse(text);
@@ -45,7 +54,7 @@ TEST(RaceReportTest, TheDocumentHasItsDocumentedFieldsAndTheSameRaceGivesTheSame
     EXPECT_EQ(doc["playerCar"], (nlohmann::ordered_json{{"slot", 4}, {"id", "hatch_yellow"}}));
     const auto& player = doc["player"];
     EXPECT_EQ(keysOf(player), (std::vector<std::string>{"finished", "place", "positionLabel",
-                                                        "timeLabel", "coinsLabel", "reward",
+                                                        "timeLabel", "time", "coinsLabel", "reward",
                                                         "putBacks", "framesWithoutPosition"}));
     EXPECT_TRUE(player["finished"].get<bool>());
     EXPECT_EQ(player["framesWithoutPosition"], 0);
@@ -67,6 +76,8 @@ TEST(RaceReportTest, TheDocumentHasItsDocumentedFieldsAndTheSameRaceGivesTheSame
     EXPECT_EQ(cars[2]["tag"], "Player") << "the player starts last";
     EXPECT_EQ(cars[2]["car"], "hatch_yellow");
     EXPECT_EQ(cars[2]["place"], player["place"]);
+    // The command line's m:ss.hh of the player's finish time.
+    EXPECT_EQ(player["time"], raceClockText(cars[2]["finishTime"].get<float>()));
 
     // The stored values after the race: the reward paid, the chosen car never stored.
     const auto& stored = doc["stored"];

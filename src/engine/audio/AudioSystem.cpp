@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +17,26 @@ void SDLCALL fillDevice(void* mixer, Uint8* stream, int bytes) {
     static_cast<Mixer*>(mixer)->mix(reinterpret_cast<float*>(stream),
                                     bytes / static_cast<int>(2 * sizeof(float)));
 }
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints every step of its probing to standard error (eight lines on a machine without
+// a sound card) before SDL reports the one failure the game turns into its own line. Its
+// library is the one SDL loads; it stays loaded so the handler stays set.
+void silenceAlsa() {
+    static void* const alsa = [] {
+        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (library) {
+            if (auto set =
+                    reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")))
+                set(ignoreAlsaError);
+        }
+        return library;
+    }();
+    (void)alsa;
+}
 }  // namespace
 
 AudioSystem::AudioSystem(Output output) {
@@ -24,6 +45,7 @@ AudioSystem::AudioSystem(Output output) {
         return;
     }
     std::string why;
+    silenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
     } else {

@@ -1,19 +1,15 @@
 #include "engine/device/Device.h"
 
-#include <spawn.h>
+#include <SDL.h>
 #include <sys/utsname.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/files/RegularFile.h"
-
-extern char** environ;
 
 namespace lapline::device {
 
@@ -105,16 +101,11 @@ void openUrl(std::string_view url) {
         log::info("Open URL (headless, not opened): " + std::string(url));
         return;
     }
-    std::string program = "xdg-open";
-    std::string argument(url);
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        log::error("Cannot start xdg-open");
-        return;
-    }
-    // Reap it in the background so it leaves no zombie; the game does not wait for it.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    // The desktop's own opener (xdg-open on Linux) gets the URL as its one argument, never
+    // through a shell, and the game does not wait for the browser.
+    const std::string text(url);
+    if (SDL_OpenURL(text.c_str()) != 0)
+        log::error(std::string("Cannot open the link in a browser: ") + SDL_GetError());
 }
 
 const std::vector<std::string>& openedUrls() {

@@ -21,6 +21,7 @@ namespace {
 
 std::mutex g_mutex;
 std::optional<fs::path> g_appData;
+bool g_appDataInstalled = false;
 std::optional<fs::path> g_persistentData;
 // Why a folder found at start-up cannot be used; empty while nothing is wrong.
 std::string g_appDataProblem;
@@ -59,8 +60,9 @@ std::optional<std::string> unreadable(const fs::path& dir) {
     return std::nullopt;
 }
 
-fs::path findAppData(std::string& problem) {
+fs::path findAppData(std::string& problem, bool& installed) {
     problem.clear();
+    installed = false;
     if (const char* dir = env("LAPLINE_CONTENT_DIR")) {
         problem = unreadable(dir).value_or("");
         return dir;
@@ -84,10 +86,11 @@ fs::path findAppData(std::string& problem) {
     fs::path dir = executableDir().value_or(fs::path());
     for (int up = 0; up < 6 && !dir.empty(); ++up, dir = dir.parent_path()) {
         const fs::path beside = dir / "content";
-        const fs::path installed = dir / "share" / "lapline" / "content";
-        for (const fs::path& content : {beside, installed}) {
+        const fs::path shared = dir / "share" / "lapline" / "content";
+        for (const fs::path& content : {beside, shared}) {
             if (holds(content, content == beside ? content / "config" : content)) {
                 problem.clear();
+                installed = content == shared;
                 return content;
             }
         }
@@ -126,7 +129,7 @@ fs::path findPersistentData(std::string& problem) {
 const fs::path& appData() {
     std::lock_guard lock(g_mutex);
     if (!g_appData)
-        g_appData = findAppData(g_appDataProblem);
+        g_appData = findAppData(g_appDataProblem, g_appDataInstalled);
     return *g_appData;
 }
 
@@ -134,6 +137,19 @@ void setAppData(fs::path path) {
     std::lock_guard lock(g_mutex);
     g_appData = std::move(path);
     g_appDataProblem.clear();
+    g_appDataInstalled = false;
+}
+
+fs::path writableAppData() {
+    const fs::path app = appData();
+    bool installed = false;
+    {
+        std::lock_guard lock(g_mutex);
+        installed = g_appDataInstalled;
+    }
+    if (!installed && ::access(app.c_str(), W_OK) == 0)
+        return app;
+    return persistentData();
 }
 
 const fs::path& persistentData() {
@@ -169,6 +185,7 @@ std::optional<std::string> startupProblem() {
 void reset() {
     std::lock_guard lock(g_mutex);
     g_appData.reset();
+    g_appDataInstalled = false;
     g_persistentData.reset();
     g_appDataProblem.clear();
     g_persistentDataProblem.clear();

@@ -97,6 +97,24 @@ TEST(Log, AFileThatCannotBeALogLeavesStandardErrorOnly) {
     EXPECT_TRUE(capture.contains("still logging"));
 }
 
+// The terminal keeps to warnings and errors; the file and the captures get every line.
+TEST(Log, LinesBelowTheTerminalLevelGoOnlyToTheFile) {
+    test::TempDir dir;
+    const auto path = dir.path() / "lapline.log";
+    ASSERT_TRUE(log::openFile(path));
+    log::setTerminalLevel(LogLevel::Warning);
+    LogCapture capture(false);
+    testing::internal::CaptureStderr();
+    log::info("FB INIT: False");
+    log::warning("no sound device");
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    log::setTerminalLevel(LogLevel::Info);
+    log::closeFile();
+    EXPECT_EQ(terminal, "[warning] no sound device\n");
+    EXPECT_EQ(contents(path), "[info] FB INIT: False\n[warning] no sound device\n");
+    EXPECT_TRUE(capture.contains(LogLevel::Info, "FB INIT: False"));
+}
+
 TEST(Quote, ControlBytesAndInvalidUtf8AreEscaped) {
     EXPECT_EQ(quote("AI1"), "\"AI1\"");
     EXPECT_EQ(quote("say \"hi\"\\"), "\"say \\\"hi\\\"\\\\\"");
