@@ -17,6 +17,7 @@ floors=(
     "crosspromo"
     "gamedata"
     "looks autopilot"
+    "racescreen"
     "scenes"
     "headless"
     "app"

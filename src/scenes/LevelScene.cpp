@@ -33,7 +33,7 @@
 #include "scenes/CrossPromoScene.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/GameAudio.h"
-#include "scenes/RaceHud.h"
+#include "racescreen/RaceHud.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {

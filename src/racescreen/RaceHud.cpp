@@ -1,4 +1,4 @@
-#include "scenes/RaceHud.h"
+#include "racescreen/RaceHud.h"
 
 #include <cmath>
 #include <memory>
