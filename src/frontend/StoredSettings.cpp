@@ -4,14 +4,15 @@ namespace lapline::stored {
 
 namespace {
 constexpr Type I = Type::Int;
+constexpr Type F = Type::Float;
 constexpr Type S = Type::String;
 constexpr char kPurchase[] = "car purchase: 1";
 constexpr char kPurchaseMeaning[] = "garage slot bought (1) or not (0)";
 constexpr char kAdIdWriter[] = "cross-promotion start-up, from the remote settings";
 }  // namespace
 
-const std::array<Key, 34>& table() {
-    static const std::array<Key, 34> keys{{
+const std::array<Key, 35>& table() {
+    static const std::array<Key, 35> keys{{
         {"scores", I, "0",
          "race finish +1000 or +400; free-coin reward +500; car purchase, balance - price",
          "coin balance"},
@@ -58,6 +59,8 @@ const std::array<Key, 34>& table() {
         {"Ios_UAds", S, "", kAdIdWriter, "ad network game id"},
         {"lastAdLoaded_Quill", I, "0", "cross-promotion rotation",
          "position of the next app to cache"},
+        {"SoundEffectsVolume", F, "1", "the instructions screen's sound-effects slider",
+         "volume of the race's sounds (engine, tyres, knocks, beeps, fanfare), 0 ... 1"},
         {"(PlayerPref)", S, "", "a PlayerPref component's SetPlayerPref",
          "any key configured in a scene, int, float or string"},
     }};

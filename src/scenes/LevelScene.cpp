@@ -30,10 +30,10 @@
 #include "race/SpeedMeter.h"
 #include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
+#include "racescreen/RaceHud.h"
 #include "scenes/CrossPromoScene.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/GameAudio.h"
-#include "racescreen/RaceHud.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {
@@ -309,7 +309,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
 
     buildRaceHud(w);
     addRaceNativeAds(w, endMenu, pause);
-    addEngineSounds(candidates);
+    addRaceSounds(w, candidates, gm);
 
     SceneObject& camera = w.createObject("Main Camera");
     camera.setTag(kMainCameraTag);

@@ -133,6 +133,7 @@ void CarController::resetTo(Vec3 position, Vec3 facing) {
 void CarController::onDisable() {
     inputLookedUp_ = false;
     input_ = nullptr;
+    tyreSlip_ = 0;
     vehicle_.reset();
     raycaster_.reset();
     body_ = nullptr;
@@ -153,6 +154,13 @@ void CarController::onPhysicsStep() {
     raycaster_->prepare(*vehicle_);
     vehicle_->updateVehicle(seconds);
     raycaster_->clear();
+    float grip = 1;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        const btWheelInfo& w = vehicle_->m_wheelInfo[i];
+        if (w.m_raycastInfo.m_isInContact)
+            grip = std::min(grip, w.m_skidInfo);
+    }
+    tyreSlip_ = 1 - grip;
 }
 
 bool CarController::ensureVehicle() {

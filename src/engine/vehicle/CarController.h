@@ -81,6 +81,9 @@ public:
     float throttle() const { return throttle_; }  // as applied in the last step
     float steering() const { return steering_; }
     int wheelsOnGround() const;
+    // How much the tyres on the ground slide, as of the last step: 0 while they grip, toward 1
+    // as they ask for more than their grip (a skid, wheelspin, locked brakes).
+    float tyreSlip() const { return tyreSlip_; }
 
     struct WheelPose {
         Vec3 position;
@@ -113,6 +116,7 @@ private:
 
     float throttle_ = 0;
     float steering_ = 0;
+    float tyreSlip_ = 0;
     float wedgedFor_ = 0;   // seconds an AI-driven car has had throttle without moving
     float backingOff_ = 0;  // seconds of backing out left
     StuckWatch stuckWatch_;
