@@ -19,80 +19,21 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/vehicle/OnScreenControls.h"
 #include "looks/HudSprites.h"
+#include "race/GameManager.h"
+#include "race/PositionManager.h"
+#include "racescreen/EndMenu.h"
+#include "racescreen/HudStyle.h"
+#include "racescreen/Minimap.h"
+#include "racescreen/RaceBanners.h"
+#include "racescreen/RaceProgress.h"
+#include "racescreen/RaceReadouts.h"
 
 namespace lapline {
 
+using namespace hud_style;
+using enum TextAlignment;
+
 namespace {
-
-constexpr Color kPanel{0.08f, 0.1f, 0.16f, 0.92f};
-constexpr Color kShade{0, 0, 0, 0.55f};
-constexpr Color kButton{0.16f, 0.22f, 0.36f, 0.95f};
-constexpr Color kArrow{0.15f, 0.15f, 0.2f, 0.6f};
-constexpr Color kAccelerate{0.12f, 0.55f, 0.22f, 0.75f};
-constexpr Color kBrake{0.65f, 0.13f, 0.12f, 0.75f};
-constexpr Color kText = Color::white();
-constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
-
-void stretch(SceneObject& o) {
-    RectTransform& rt = placeAt(o, {0, 0}, {0, 0}, {0, 0});
-    rt.anchorMax = {1, 1};
-}
-
-SceneObject* child(SceneObject& parent, std::string_view name) {
-    Transform* t = parent.transform().find(name);
-    if (!t)
-        log::warning("RaceHud: no " + std::string(name) + " under " + parent.name());
-    return t ? &t->sceneObject() : nullptr;
-}
-
-constexpr Color kTextShadow{0, 0, 0, 0.6f};
-
-void style(TextLabel& label, int fontSize, TextAlignment alignment, Color color,
-           FontWeight weight) {
-    label.fontSize = fontSize;
-    label.alignment = alignment;
-    label.setColor(color);
-    label.weight = weight;
-    label.shadow = kTextShadow;
-}
-
-TextLabel& caption(World& w, SceneObject& parent, std::string name, std::string text, int fontSize,
-                   TextAlignment alignment = TextAlignment::MiddleCenter,
-                   FontWeight weight = FontWeight::Bold) {
-    auto& label = w.createObject(std::move(name), parent.transform()).addComponent<TextLabel>();
-    label.setText(std::move(text));
-    style(label, fontSize, alignment, kText, weight);
-    return label;
-}
-
-void styleLabel(SceneObject* o, int fontSize, TextAlignment alignment, Color color = kText,
-                FontWeight weight = FontWeight::Bold) {
-    if (!o)
-        return;
-    if (auto* label = o->getComponent<TextLabel>())
-        style(*label, fontSize, alignment, color, weight);
-}
-
-// A button's face and its caption, which fills it.
-void styleButton(World& w, SceneObject* o, Color face, std::string text, int fontSize) {
-    if (!o)
-        return;
-    if (!o->getComponent<Image>())
-        o->addComponent<Image>().color = face;
-    caption(w, *o, "Label", std::move(text), fontSize);
-}
-
-// A full-screen shade that keeps pointers off what lies below, and a panel in the middle.
-SceneObject& modalPanel(World& w, SceneObject& canvas, Vec2 size) {
-    auto& shade = canvas.addComponent<Image>();
-    shade.color = kShade;
-    shade.blocksPointer = true;
-    SceneObject& panel = w.createObject("Panel", canvas.transform());
-    panel.transform().setSiblingIndex(0);  // drawn below the labels and buttons
-    placeAt(panel, {0.5f, 0.5f}, {0, 0}, size);
-    panel.addComponent<Image>().color = kPanel;
-    return panel;
-}
 
 // Shows the on-screen controls of the stored control mode: arrows (0), none but the pedals
 // (1, tilt), or the wheel (2). Any other value leaves the car steering by buttons.
@@ -140,7 +81,45 @@ void bindHold(Button& button, bool OnScreenControls::*flag, OnScreenControls& co
     button.onRelease.addListener([&controls, flag] { controls.*flag = false; });
 }
 
-void layOutRaceCanvas(World& w, SceneObject& canvas) {
+// A label's neighbour: pivot `pivot` at `point` of its rectangle, `offset` from there.
+TextLabel& beside(World& w, SceneObject& label, std::string name, Vec2 point, Vec2 pivot,
+                  Vec2 offset, Vec2 size, int fontSize, TextAlignment alignment,
+                  FontWeight weight = FontWeight::Bold) {
+    TextLabel& l =
+        captionAt(w, label, std::move(name), point, offset, size, fontSize, alignment, weight);
+    l.sceneObject().getComponent<RectTransform>()->pivot = pivot;
+    return l;
+}
+
+void layOutSpeedMeter(World& w, SceneObject& meter, RaceReadouts& readouts) {
+    // Under the pause button, in the sky: clear of the cars and of the pedals.
+    placeAt(meter, {1, 1}, {-30, -160}, {220, 220});
+    auto& dial = meter.addComponent<Image>();
+    dial.sprite = hud_sprites::speedDial();
+    dial.color = {1, 1, 1, 0.9f};
+    if (SceneObject* needle = child(meter, "Needle")) {
+        // A bar from the dial's centre; the meter turns it.
+        RectTransform& rt = placeAt(*needle, {0.5f, 0.5f}, {0, 0}, {92, 9});
+        rt.pivot = {0, 0.5f};
+        needle->addComponent<Image>().color = {1.0f, 0.35f, 0.1f, 1};
+    }
+    // km/h on the face, where the needle points at them: 0 to the right, 200 to the left.
+    for (int kmh = 0; kmh <= 200; kmh += 40) {
+        const float a = static_cast<float>(kmh) / 200.0f * 180.0f * kDegToRad;
+        captionAt(w, meter, "Mark" + std::to_string(kmh), {0.5f, 0.5f},
+                  Vec2{std::cos(a), std::sin(a)} * 66.0f + Vec2{0, 7}, {56, 28}, 20, MiddleCenter,
+                  FontWeight::Regular)
+            .setText(std::to_string(kmh));
+    }
+    readouts.speed =
+        &captionAt(w, meter, "SpeedValue", {0.5f, 0.5f}, {0, -24}, {150, 40}, 34, MiddleCenter);
+    captionAt(w, meter, "SpeedUnit", {0.5f, 0.5f}, {0, -54}, {150, 24}, 20, MiddleCenter,
+              FontWeight::Regular)
+        .setText("km/h");
+}
+
+void layOutRaceCanvas(World& w, SceneObject& canvas, RaceProgress& progress,
+                      const LevelData& level) {
     struct Label {
         const char* name;
         Vec2 corner, at, size;
@@ -148,10 +127,9 @@ void layOutRaceCanvas(World& w, SceneObject& canvas) {
         TextAlignment alignment;
         Color color = kText;
     };
-    using enum TextAlignment;
     const Label labels[] = {
         {"PositionText", {0, 1}, {40, -24}, {360, 100}, 72, UpperLeft},
-        {"LapsText", {0, 1}, {40, -128}, {360, 64}, 44, UpperLeft},
+        {"LapsText", {0, 1}, {130, -128}, {270, 64}, 44, UpperLeft},
         {"TimeText", {0.5f, 1}, {0, -30}, {420, 70}, 48, UpperCenter},
         {"CoinsText", {1, 1}, {-176, -36}, {320, 64}, 44, UpperRight, kGold},
     };
@@ -161,23 +139,46 @@ void layOutRaceCanvas(World& w, SceneObject& canvas) {
             styleLabel(o, l.fontSize, l.alignment, l.color);
         }
     }
+    auto& readouts = canvas.addComponent<RaceReadouts>();
+    readouts.progress = &progress;
+    // Beside the race flow's own labels, as their children, so they go when those go.
+    if (SceneObject* laps = child(canvas, "LapsText"))
+        beside(w, *laps, "LapCaption", {0, 1}, {1, 1}, {-12, -8}, {90, 50}, 32, UpperRight,
+               FontWeight::Regular)
+            .setText("LAP");
+    if (SceneObject* time = child(canvas, "TimeText")) {
+        readouts.raceClock = &beside(w, *time, "RaceClock", {0.5f, 0}, {0.5f, 1}, {0, -2},
+                                     {420, 56}, 44, UpperCenter);
+        readouts.lapClock = &beside(w, *time, "LapClock", {0.5f, 0}, {0.5f, 1}, {0, -60}, {620, 40},
+                                    28, UpperCenter, FontWeight::Regular);
+    }
+    readouts.gapAhead = &captionAt(w, canvas, "GapAhead", {0, 1}, {40, -200}, {440, 42}, 30,
+                                   UpperLeft, FontWeight::Regular);
+    readouts.gapBehind = &captionAt(w, canvas, "GapBehind", {0, 1}, {40, -244}, {440, 42}, 30,
+                                    UpperLeft, FontWeight::Regular);
+
+    // Right, under the dial: clear of the pedals below it at every aspect, and of the
+    // steering wheel on the left.
+    SceneObject& map = w.createObject("Minimap", canvas.transform());
+    placeAt(map, {1, 1}, {-32, -385}, {215, 215});
+    if (progress.standings)
+        buildMinimap(w, map, level, progress.standings->cars);
+
+    auto& banners = canvas.addComponent<RaceBanners>();
+    banners.progress = &progress;
+    banners.label =
+        &captionAt(w, canvas, "Banner", {0.5f, 1}, {0, -230}, {700, 90}, 60, MiddleCenter);
+    auto& countdown = canvas.addComponent<CountdownView>();
+    countdown.race = progress.race;
+    countdown.label =
+        &captionAt(w, canvas, "Countdown", {0.5f, 1}, {0, -340}, {600, 260}, 220, MiddleCenter);
+
     if (SceneObject* pause = child(canvas, "PauseButton")) {
         placeAt(*pause, {1, 1}, {-32, -28}, {120, 120});
         styleButton(w, pause, kButton, "II", 56);
     }
-    if (SceneObject* meter = child(canvas, "SpeedMeter")) {
-        // Above the pedals, clear of the player's car in the middle of the screen.
-        placeAt(*meter, {1, 0}, {-30, 350}, {240, 240});
-        auto& dial = meter->addComponent<Image>();
-        dial.sprite = hud_sprites::speedDial();
-        dial.color = {1, 1, 1, 0.9f};
-        if (SceneObject* needle = child(*meter, "Needle")) {
-            // A bar from the dial's centre; the meter turns it.
-            RectTransform& rt = placeAt(*needle, {0.5f, 0.5f}, {0, 0}, {96, 10});
-            rt.pivot = {0, 0.5f};
-            needle->addComponent<Image>().color = {1.0f, 0.35f, 0.1f, 1};
-        }
-    }
+    if (SceneObject* meter = child(canvas, "SpeedMeter"))
+        layOutSpeedMeter(w, *meter, readouts);
 }
 
 void layOutControls(World& w, SceneObject& canvas) {
@@ -218,69 +219,26 @@ void layOutControls(World& w, SceneObject& canvas) {
     mode.wheel = &wheelObject;
 }
 
-void layOutEndMenu(World& w, SceneObject& menu) {
-    modalPanel(w, menu, {1000, 680});
-    placeAt(caption(w, menu, "Title", "RACE OVER", 72).sceneObject(), {0.5f, 0.5f}, {0, 250},
-            {800, 100});
-    const char* rows[][2] = {
-        {"Position", "PositionValue"}, {"Time", "TimeValue"}, {"Coins", "CashValue"}};
-    for (int k = 0; k < 3; ++k) {
-        const float y = 130.0f - 100.0f * k;
-        TextLabel& name = caption(w, menu, std::string(rows[k][0]) + "Caption", rows[k][0], 48,
-                                  TextAlignment::MiddleLeft, FontWeight::Regular);
-        placeAt(name.sceneObject(), {0.5f, 0.5f}, {-180, y}, {360, 80});
-        if (SceneObject* value = child(menu, rows[k][1])) {
-            placeAt(*value, {0.5f, 0.5f}, {200, y}, {360, 80});
-            styleLabel(value, 56, TextAlignment::MiddleLeft, k == 2 ? kGold : kText);
-        }
-    }
-    const char* buttons[][2] = {{"RestartButton", "RESTART"},
-                                {"MainMenuButton", "MAIN MENU"},
-                                {"NextLevelButton", "NEXT LEVEL"}};
-    for (int k = 0; k < 3; ++k) {
-        if (SceneObject* b = child(menu, buttons[k][0])) {
-            placeAt(*b, {0.5f, 0.5f}, {-310.0f + 310.0f * k, -240}, {290, 110});
-            styleButton(w, b, kButton, buttons[k][1], 40);
-        }
-    }
-}
-
-void layOutPausePanel(World& w, SceneObject& pause) {
-    modalPanel(w, pause, {700, 720});
-    placeAt(caption(w, pause, "Title", "PAUSED", 80).sceneObject(), {0.5f, 0.5f}, {0, 250},
-            {600, 110});
-    const char* buttons[][2] = {
-        {"ResumeButton", "RESUME"}, {"RestartButton", "RESTART"}, {"MainMenuButton", "MAIN MENU"}};
-    for (int k = 0; k < 3; ++k) {
-        if (SceneObject* b = child(pause, buttons[k][0])) {
-            placeAt(*b, {0.5f, 0.5f}, {0, 90.0f - 150.0f * k}, {460, 120});
-            styleButton(w, b, kButton, buttons[k][1], 48);
-        }
-    }
-}
-
-SceneObject* root(World& w, std::string_view name) {
-    for (SceneObject* o : w.rootObjects())
-        if (o->name() == name)
-            return o;
-    log::warning("RaceHud: the scene has no " + std::string(name));
-    return nullptr;
-}
-
 }  // namespace
 
-void buildRaceHud(World& w) {
+void buildRaceHud(World& w, const LevelData& level) {
     PointerRouter::of(w);
     SceneObject* race = root(w, "RaceCanvas");
     SceneObject* controls = root(w, "ControlsCanvas");
     SceneObject* endMenu = root(w, "EndMenu");
     SceneObject* pause = root(w, "PausePanel");
+    SceneObject* holder = root(w, "GameManager");
+    if (!holder)
+        return;
+    auto& progress = holder->addComponent<RaceProgress>();
+    progress.race = holder->getComponent<GameManager>();
+    progress.standings = holder->getComponent<PositionManager>();
     if (race)
-        layOutRaceCanvas(w, *race);
+        layOutRaceCanvas(w, *race, progress, level);
     if (controls)
         layOutControls(w, *controls);
     if (endMenu)
-        layOutEndMenu(w, *endMenu);
+        layOutEndMenu(w, *endMenu, progress, race);
     if (pause)
         layOutPausePanel(w, *pause);
 

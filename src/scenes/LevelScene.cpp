@@ -105,6 +105,7 @@ SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transf
          {look.width / 2, look.bodyHeight / 2 + look.cabinHeight, look.length / 2}});
     auto& identity = car.addComponent<CarIdentity>();
     identity.carId = model.id;
+    identity.carName = model.name;
     identity.look = look;
     CarController& controller = scene_physics::addCar(car, model.tuning);
     controller.isAI = ai;
@@ -307,7 +308,6 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     panel.mainmenus = &button(w, "MainMenuButton", pause.transform());
     pause.setActive(false);
 
-    buildRaceHud(w);
     addRaceNativeAds(w, endMenu, pause);
     addRaceSounds(w, candidates, gm);
 
@@ -336,6 +336,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
         candidates[static_cast<size_t>(GameManager::selectedSlot(candidates.size()))];
     for (size_t k = 0; k < opponents.size(); ++k)
         standings.cars[slots[k]] = opponents[k];
+    buildRaceHud(w, level);
     addRaceVisuals(w, level);
 }
 
