@@ -9,10 +9,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sun.h"
+#include "engine/vehicle/CarController.h"
 #include "gamedata/CarIdentity.h"
 #include "looks/CarModel.h"
 #include "looks/ChaseCamera.h"
 #include "looks/TrackDressing.h"
+#include "looks/TyreMarks.h"
 #include "race/screenshots_.h"
 
 namespace lapline {
@@ -99,6 +101,9 @@ void addRaceVisuals(World& w, const LevelData& level) {
     }
     for (SceneObject* car : cars)
         buildCarModel(w, car->getComponent<CarIdentity>()->look, car->transform());
+    auto& marks = w.createObject("TyreMarks").addComponent<TyreMarks>();
+    for (SceneObject* car : cars)
+        marks.cars.emplace_back(car->getComponent<CarController>());
 
     SceneObject& sun = w.createObject("Sun");
     sun.transform().setRotation(Quat::euler(50, -40, 0));
