@@ -190,6 +190,42 @@ TEST_F(RaceVisuals, PathNodesShowTheirColoursBehindTheDebugKey) {
     EXPECT_EQ(shown(), 0);
 }
 
+// The sky across the top of each level's picture is its own scenery's, not another's.
+TEST(LevelScenery, EachLevelIsDressedInTheSceneryItsFileNames) {
+    const LevelSet levels = loadShippedLevels();
+    ASSERT_GE(levels.size(), 3u);
+    auto skyOf = [](const LevelData& level) {
+        const LevelData::Scenery& s = level.scenery;
+        return Color{(s.sky.r + s.horizon.r) / 2, (s.sky.g + s.horizon.g) / 2,
+                     (s.sky.b + s.horizon.b) / 2, 1};
+    };
+    for (const auto& [number, level] : levels) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        prefs::deleteAll();
+        Communicator::DestroyInstance();
+        World world;
+        auto context = OffscreenContext::create({kWidth, kHeight});
+        ASSERT_TRUE(context);
+        auto& renderer = world.addSystem<RenderSystem>(std::move(context));
+        registerScenes(world, levels, RaceSetup{});
+        world.loadSceneNow(number + 1);
+        for (int k = 0; k < 10; ++k)
+            world.runFrame(1.0f / 60);
+        const Color top = test::averageColor(renderer.readFrame(), 0, kHeight - 20, kWidth, 20);
+        int nearest = 0;
+        float best = 10;
+        for (const auto& [other, otherLevel] : levels) {
+            const float d = test::colorDistance(top, skyOf(otherLevel));
+            if (d < best) {
+                best = d;
+                nearest = other;
+            }
+        }
+        EXPECT_EQ(nearest, number);
+        Communicator::DestroyInstance();
+    }
+}
+
 TEST(RaceVisualsHeadless, AWorldThatDrawsNothingIsNotDressed) {
     prefs::deleteAll();
     Communicator::DestroyInstance();
