@@ -51,16 +51,22 @@ std::shared_ptr<const Sprite> steeringWheel() {
 }
 
 std::shared_ptr<const Sprite> speedDial() {
-    static const auto sprite = draw("SpeedDial", [](float r, float a) {
-        if (a < 0 || r > 0.98f)
-            return Color::clear();
-        const float tick = std::fabs(std::remainder(a, 18.0f));
-        if (r > 0.8f && r < 0.95f && tick < 1.2f)
-            return Color::white();
-        if (r > 0.93f)
-            return Color::white();  // the rim
-        return kShade;
-    });
+    // Drawn whole, shown by its upper half: the lower half holds nothing.
+    static const auto sprite = [] {
+        auto whole = draw("SpeedDial", [](float r, float a) {
+            if (a < 0 || r > 0.98f)
+                return Color::clear();
+            const float tick = std::fabs(std::remainder(a, 18.0f));
+            if (r > 0.8f && r < 0.95f && tick < 1.2f)
+                return Color::white();
+            if (r > 0.93f)
+                return Color::white();  // the rim
+            return kShade;
+        });
+        auto half = std::make_shared<Sprite>(*whole);
+        half->rect = {0, kSize / 2.0f, kSize, kSize / 2.0f};
+        return std::shared_ptr<const Sprite>(std::move(half));
+    }();
     return sprite;
 }
 
@@ -83,24 +89,30 @@ MapFit fitMap(const std::vector<Vec3>& line, float margin) {
         z0 = std::min(z0, p.z);
         z1 = std::max(z1, p.z);
     }
-    const float side = std::max({x1 - x0, z1 - z0, 1.0f});
-    const float size = side * (1 + 2 * margin);
-    return {(x0 + x1) / 2 - size / 2, (z0 + z1) / 2 - size / 2, size};
+    const float spare = std::max({x1 - x0, z1 - z0, 1.0f}) * margin;
+    return {x0 - spare, z0 - spare, std::max(x1 - x0, 1.0f) + 2 * spare,
+            std::max(z1 - z0, 1.0f) + 2 * spare};
 }
 
 std::shared_ptr<const Sprite> trackMap(const std::vector<Vec3>& line, const MapFit& fit,
                                        Vec3 finish, float finishYaw) {
-    constexpr int kMap = 256;
+    constexpr int kLonger = 256;
     constexpr float kEdge = 6.5f, kBand = 4.0f;  // pixels either side of the line
-    auto texture = std::make_shared<Texture>(kMap, kMap);
+    const float longer = std::max(fit.width, fit.height);
+    const int width = std::max(16, static_cast<int>(std::lround(kLonger * fit.width / longer)));
+    const int height = std::max(16, static_cast<int>(std::lround(kLonger * fit.height / longer)));
+    auto texture = std::make_shared<Texture>(width, height);
     texture->name = "TrackMap";
-    auto toPixels = [&](Vec3 p) { return fit.toMap(p) * static_cast<float>(kMap); };
+    auto toPixels = [&](Vec3 p) {
+        const Vec2 f = fit.toMap(p);
+        return Vec2{f.x * static_cast<float>(width), f.y * static_cast<float>(height)};
+    };
     auto stamp = [&](Vec2 at, float radius, auto colour) {
         const int r = static_cast<int>(std::ceil(radius));
         for (int y = -r; y <= r; ++y) {
             for (int x = -r; x <= r; ++x) {
                 const int px = static_cast<int>(at.x) + x, py = static_cast<int>(at.y) + y;
-                if (px < 0 || py < 0 || px >= kMap || py >= kMap)
+                if (px < 0 || py < 0 || px >= width || py >= height)
                     continue;
                 const float d = std::hypot(static_cast<float>(px) + 0.5f - at.x,
                                            static_cast<float>(py) + 0.5f - at.y);
@@ -132,7 +144,7 @@ std::shared_ptr<const Sprite> trackMap(const std::vector<Vec3>& line, const MapF
     }
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = std::move(texture);
-    sprite->rect = {0, 0, kMap, kMap};
+    sprite->rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     sprite->name = "TrackMap";
     return sprite;
 }

@@ -30,7 +30,7 @@ std::vector<Vec3> centreLine(const LevelData& level) {
 }  // namespace
 
 void Minimap::beforeDraw() {
-    const auto* rt = getComponent<RectTransform>();
+    const auto* rt = track ? track->getComponent<RectTransform>() : nullptr;
     if (!rt)
         return;
     const Vec2 size = rt->sizeDelta;
@@ -47,7 +47,17 @@ Minimap& buildMinimap(World& w, SceneObject& map, const LevelData& level,
     auto& minimap = map.addComponent<Minimap>();
     const std::vector<Vec3> line = centreLine(level);
     minimap.fit = hud_sprites::fitMap(line, 0.06f);
-    auto& picture = map.addComponent<Image>();
+    // The picture as wide and high as the track, in the middle of the map's square.
+    const Vec2 box = map.getComponent<RectTransform>()
+                         ? map.getComponent<RectTransform>()->sizeDelta
+                         : Vec2{200, 200};
+    const float aspect = minimap.fit.width / minimap.fit.height;
+    const Vec2 size =
+        aspect < box.x / box.y ? Vec2{box.y * aspect, box.y} : Vec2{box.x, box.x / aspect};
+    SceneObject& track = w.createObject("Track", map.transform());
+    placeAt(track, {0.5f, 0.5f}, {0, 0}, size);
+    minimap.track = &track;
+    auto& picture = track.addComponent<Image>();
     if (w.system<RenderSystem>())
         picture.sprite =
             hud_sprites::trackMap(line, minimap.fit, level.finishLine.center, level.finishLine.yaw);
@@ -60,7 +70,7 @@ Minimap& buildMinimap(World& w, SceneObject& map, const LevelData& level,
     }
     for (const auto& car : order) {
         const bool player = car->compareTag("Player");
-        SceneObject& dot = w.createObject(player ? "PlayerDot" : "Dot", map.transform());
+        SceneObject& dot = w.createObject(player ? "PlayerDot" : "Dot", track.transform());
         RectTransform& rt = placeAt(dot, {0, 0}, {0, 0}, Vec2{1, 1} * (player ? kPlayerDot : kDot));
         auto& image = dot.addComponent<Image>();
         image.sprite = hud_sprites::dot();

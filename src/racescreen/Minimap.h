@@ -20,6 +20,7 @@ struct LevelData;
 class Minimap : public BeforeDraw {
 public:
     hud_sprites::MapFit fit;
+    Ref<SceneObject> track;  // the track's picture; the dots lie on it
     std::vector<std::pair<Ref<SceneObject>, Ref<RectTransform>>> dots;  // car, its dot
 
     void beforeDraw() override;

@@ -81,39 +81,34 @@ void bindHold(Button& button, bool OnScreenControls::*flag, OnScreenControls& co
     button.onRelease.addListener([&controls, flag] { controls.*flag = false; });
 }
 
-// A label's neighbour: pivot `pivot` at `point` of its rectangle, `offset` from there.
-TextLabel& beside(World& w, SceneObject& label, std::string name, Vec2 point, Vec2 pivot,
-                  Vec2 offset, Vec2 size, int fontSize, TextAlignment alignment,
-                  FontWeight weight = FontWeight::Bold) {
-    TextLabel& l =
-        captionAt(w, label, std::move(name), point, offset, size, fontSize, alignment, weight);
-    l.sceneObject().getComponent<RectTransform>()->pivot = pivot;
-    return l;
-}
-
 void layOutSpeedMeter(World& w, SceneObject& meter, RaceReadouts& readouts) {
-    // Under the pause button, in the sky: clear of the cars and of the pedals.
-    placeAt(meter, {1, 1}, {-30, -160}, {220, 220});
+    // Under the pause button, in the sky: clear of the cars and of the pedals. The dial is the
+    // upper half of a circle whose centre, where the needle turns, is its bottom edge's middle.
+    constexpr float kDial = 220;
+    placeAt(meter, {1, 1}, {-30, -160}, {kDial, kDial / 2});
     auto& dial = meter.addComponent<Image>();
     dial.sprite = hud_sprites::speedDial();
     dial.color = {1, 1, 1, 0.9f};
+    constexpr Vec2 kCentre{0.5f, 0};
     if (SceneObject* needle = child(meter, "Needle")) {
         // A bar from the dial's centre; the meter turns it.
-        RectTransform& rt = placeAt(*needle, {0.5f, 0.5f}, {0, 0}, {92, 9});
+        RectTransform& rt = placeAt(*needle, kCentre, {0, 0}, {92, 9});
         rt.pivot = {0, 0.5f};
         needle->addComponent<Image>().color = {1.0f, 0.35f, 0.1f, 1};
     }
+    // Under the centre.
+    readouts.speed =
+        &captionAt(w, meter, "SpeedValue", kCentre, {0, -52}, {150, 50}, 44, MiddleCenter);
     // km/h on the face, where the needle points at them: 0 to the right, 200 to the left.
     for (int kmh = 0; kmh <= 200; kmh += 40) {
         const float a = static_cast<float>(kmh) / 200.0f * 180.0f * kDegToRad;
-        captionAt(w, meter, "Mark" + std::to_string(kmh), {0.5f, 0.5f},
-                  Vec2{std::cos(a), std::sin(a)} * 66.0f + Vec2{0, 7}, {56, 28}, 20, MiddleCenter,
-                  FontWeight::Regular)
-            .setText(std::to_string(kmh));
+        TextLabel& mark = captionAt(w, meter, "Mark" + std::to_string(kmh), kCentre,
+                                    Vec2{std::cos(a), std::sin(a)} * 66.0f + Vec2{0, -7}, {56, 28},
+                                    20, MiddleCenter, FontWeight::Regular);
+        mark.setText(std::to_string(kmh));
+        mark.shadow = Color::clear();  // on the dial's own shade
     }
-    readouts.speed =
-        &captionAt(w, meter, "SpeedValue", {0.5f, 0.5f}, {0, -24}, {150, 40}, 34, MiddleCenter);
-    captionAt(w, meter, "SpeedUnit", {0.5f, 0.5f}, {0, -54}, {150, 24}, 20, MiddleCenter,
+    captionAt(w, meter, "SpeedUnit", kCentre, {0, -78}, {150, 24}, 20, MiddleCenter,
               FontWeight::Regular)
         .setText("km/h");
 }
@@ -127,10 +122,12 @@ void layOutRaceCanvas(World& w, SceneObject& canvas, RaceProgress& progress,
         TextAlignment alignment;
         Color color = kText;
     };
+    // Text in few sizes and weights, each a glyph atlas of its own, and drawn grouped by them
+    // (see the order below): every change of atlas or picture is a draw of its own.
     const Label labels[] = {
         {"PositionText", {0, 1}, {40, -24}, {360, 100}, 72, UpperLeft},
-        {"LapsText", {0, 1}, {130, -128}, {270, 64}, 44, UpperLeft},
-        {"TimeText", {0.5f, 1}, {0, -30}, {420, 70}, 48, UpperCenter},
+        {"LapsText", {0, 1}, {108, -128}, {270, 64}, 44, UpperLeft},
+        {"TimeText", {0.5f, 1}, {0, -30}, {420, 70}, 44, UpperCenter},
         {"CoinsText", {1, 1}, {-176, -36}, {320, 64}, 44, UpperRight, kGold},
     };
     for (const Label& l : labels) {
@@ -141,20 +138,18 @@ void layOutRaceCanvas(World& w, SceneObject& canvas, RaceProgress& progress,
     }
     auto& readouts = canvas.addComponent<RaceReadouts>();
     readouts.progress = &progress;
-    // Beside the race flow's own labels, as their children, so they go when those go.
-    if (SceneObject* laps = child(canvas, "LapsText"))
-        beside(w, *laps, "LapCaption", {0, 1}, {1, 1}, {-12, -8}, {90, 50}, 32, UpperRight,
-               FontWeight::Regular)
-            .setText("LAP");
-    if (SceneObject* time = child(canvas, "TimeText")) {
-        readouts.raceClock = &beside(w, *time, "RaceClock", {0.5f, 0}, {0.5f, 1}, {0, -2},
-                                     {420, 56}, 44, UpperCenter);
-        readouts.lapClock = &beside(w, *time, "LapClock", {0.5f, 0}, {0.5f, 1}, {0, -60}, {620, 40},
-                                    28, UpperCenter, FontWeight::Regular);
-    }
-    readouts.gapAhead = &captionAt(w, canvas, "GapAhead", {0, 1}, {40, -200}, {440, 42}, 30,
+    // Beside the race flow's own labels: LAP before the lap count, the race time and the laps'
+    // times under the race flow's clock, the gaps under the position.
+    captionAt(w, canvas, "LapCaption", {0, 1}, {40, -136}, {80, 50}, 28, UpperLeft,
+              FontWeight::Regular)
+        .setText("LAP");
+    readouts.raceClock =
+        &captionAt(w, canvas, "RaceClock", {0.5f, 1}, {0, -100}, {420, 56}, 44, UpperCenter);
+    readouts.lapClock = &captionAt(w, canvas, "LapClock", {0.5f, 1}, {0, -158}, {620, 40}, 28,
+                                   UpperCenter, FontWeight::Regular);
+    readouts.gapAhead = &captionAt(w, canvas, "GapAhead", {0, 1}, {40, -200}, {440, 42}, 28,
                                    UpperLeft, FontWeight::Regular);
-    readouts.gapBehind = &captionAt(w, canvas, "GapBehind", {0, 1}, {40, -244}, {440, 42}, 30,
+    readouts.gapBehind = &captionAt(w, canvas, "GapBehind", {0, 1}, {40, -244}, {440, 42}, 28,
                                     UpperLeft, FontWeight::Regular);
 
     // Right, under the dial: clear of the pedals below it at every aspect, and of the
@@ -167,7 +162,7 @@ void layOutRaceCanvas(World& w, SceneObject& canvas, RaceProgress& progress,
     auto& banners = canvas.addComponent<RaceBanners>();
     banners.progress = &progress;
     banners.label =
-        &captionAt(w, canvas, "Banner", {0.5f, 1}, {0, -230}, {700, 90}, 60, MiddleCenter);
+        &captionAt(w, canvas, "Banner", {0.5f, 1}, {0, -230}, {700, 90}, 72, MiddleCenter);
     auto& countdown = canvas.addComponent<CountdownView>();
     countdown.race = progress.race;
     countdown.label =
@@ -175,10 +170,19 @@ void layOutRaceCanvas(World& w, SceneObject& canvas, RaceProgress& progress,
 
     if (SceneObject* pause = child(canvas, "PauseButton")) {
         placeAt(*pause, {1, 1}, {-32, -28}, {120, 120});
-        styleButton(w, pause, kButton, "II", 56);
+        styleButton(w, pause, kButton, "II", 44);
     }
     if (SceneObject* meter = child(canvas, "SpeedMeter"))
         layOutSpeedMeter(w, *meter, readouts);
+
+    // The pictures first, then the text by atlas: nothing of one overlaps another.
+    int at = 0;
+    for (const char* name : {"PauseButton", "SpeedMeter", "Minimap", "CoinsText", "LapsText",
+                             "TimeText", "RaceClock", "LapCaption", "LapClock", "GapAhead",
+                             "GapBehind", "PositionText", "Banner", "Countdown"}) {
+        if (SceneObject* o = child(canvas, name))
+            o->transform().setSiblingIndex(at++);
+    }
 }
 
 void layOutControls(World& w, SceneObject& canvas) {
