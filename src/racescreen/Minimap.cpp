@@ -57,8 +57,10 @@ Minimap& buildMinimap(World& w, SceneObject& map, const LevelData& level,
     SceneObject& track = w.createObject("Track", map.transform());
     placeAt(track, {0.5f, 0.5f}, {0, 0}, size);
     minimap.track = &track;
+    // Pictures are drawn in code, which takes a while: only for a world that draws.
+    const bool draws = w.system<RenderSystem>() != nullptr;
     auto& picture = track.addComponent<Image>();
-    if (w.system<RenderSystem>())
+    if (draws)
         picture.sprite =
             hud_sprites::trackMap(line, minimap.fit, level.finishLine.center, level.finishLine.yaw);
     // The player's dot last, so it is drawn over the others.
@@ -73,7 +75,8 @@ Minimap& buildMinimap(World& w, SceneObject& map, const LevelData& level,
         SceneObject& dot = w.createObject(player ? "PlayerDot" : "Dot", track.transform());
         RectTransform& rt = placeAt(dot, {0, 0}, {0, 0}, Vec2{1, 1} * (player ? kPlayerDot : kDot));
         auto& image = dot.addComponent<Image>();
-        image.sprite = hud_sprites::dot();
+        if (draws)
+            image.sprite = hud_sprites::dot();
         const auto* identity = car->getComponent<CarIdentity>();
         image.color = player ? kPlayer : identity ? identity->look.bodyColor : Color::white();
         minimap.dots.emplace_back(car, &rt);

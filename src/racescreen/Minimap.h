@@ -27,7 +27,7 @@ public:
 };
 
 // The minimap on `map` (a square laid out on the race canvas) for the level's track and the
-// cars that race; the track's picture is made only in a world that draws.
+// cars that race; its pictures are made only in a world that draws.
 Minimap& buildMinimap(World& w, SceneObject& map, const LevelData& level,
                       const std::vector<Ref<SceneObject>>& cars);
 

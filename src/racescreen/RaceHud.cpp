@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/TextStyle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -76,6 +77,11 @@ protected:
     }
 };
 
+// Pictures drawn in code take a while; a world that draws nothing (a headless race) gets none.
+bool drawn(World& w) {
+    return w.system<RenderSystem>() != nullptr;
+}
+
 void bindHold(Button& button, bool OnScreenControls::*flag, OnScreenControls& controls) {
     button.onPress.addListener([&controls, flag] { controls.*flag = true; });
     button.onRelease.addListener([&controls, flag] { controls.*flag = false; });
@@ -87,7 +93,8 @@ void layOutSpeedMeter(World& w, SceneObject& meter, RaceReadouts& readouts) {
     constexpr float kDial = 220;
     placeAt(meter, {1, 1}, {-30, -160}, {kDial, kDial / 2});
     auto& dial = meter.addComponent<Image>();
-    dial.sprite = hud_sprites::speedDial();
+    if (drawn(w))
+        dial.sprite = hud_sprites::speedDial();
     dial.color = {1, 1, 1, 0.9f};
     constexpr Vec2 kCentre{0.5f, 0};
     if (SceneObject* needle = child(meter, "Needle")) {
@@ -213,7 +220,8 @@ void layOutControls(World& w, SceneObject& canvas) {
     // Turned about its centre.
     placeAt(wheelObject, {0, 0}, {250, 250}, {420, 420}).pivot = {0.5f, 0.5f};
     auto& face = wheelObject.addComponent<Image>();
-    face.sprite = hud_sprites::steeringWheel();
+    if (drawn(w))
+        face.sprite = hud_sprites::steeringWheel();
     face.color = {0.9f, 0.9f, 0.95f, 0.85f};
     auto& wheel = wheelObject.addComponent<SteeringWheel>();
     wheel.onValueChanged.addListener([&controls](float v) { controls.steeringWheel = v; });
