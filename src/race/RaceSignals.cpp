@@ -14,7 +14,8 @@ void play(const Ref<AudioSource>& source) {
 
 void RaceSignals::onFrame() {
     const GameManager* gm = race.get();
-    if (!gm || !gm->stats)
+    // While the game is held (an ad over the start, the pause panel) the signals wait.
+    if (!gm || !gm->stats || world().time().timeScale <= 0)
         return;
     const float t = world().time().timeSinceLevelLoad;
     const std::string_view now = countdown::text(

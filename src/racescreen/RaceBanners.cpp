@@ -1,7 +1,5 @@
 #include "racescreen/RaceBanners.h"
 
-#include <optional>
-
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "race/Countdown.h"
@@ -56,19 +54,19 @@ void RaceBanners::beforeDraw() {
     const RaceProgress::Car* player = p ? p->player() : nullptr;
     if (!player || !label)
         return;
-    const float dt = world().time().frameTime;
+    // By the clock, not by frames drawn, which a window may leave out.
+    const float now = world().time().timeSinceLevelLoad;
     if (player->place == 0 && goingTheWrongWay(*player)) {
-        wrongFor_ += dt;
-        rightFor_ = 0;
-    } else {
-        rightFor_ += dt;
-        if (rightFor_ >= kRightWayAfter)
-            wrongFor_ = 0;
+        if (!wrongSince_)
+            wrongSince_ = now;
+        rightSince_.reset();
+    } else if (wrongSince_) {
+        if (!rightSince_)
+            rightSince_ = now;
+        if (now - *rightSince_ >= kRightWayAfter)
+            wrongSince_.reset();
     }
-    if (wrongFor_ >= kWrongWayAfter)
-        warning_ = true;
-    else if (wrongFor_ == 0)
-        warning_ = false;
+    warning_ = wrongSince_ && now - *wrongSince_ >= kWrongWayAfter;
 
     const int laps = p->race ? p->race->numberOfLaps : 1;
     const bool finalLap = p->started() && player->place == 0 && laps > 1 && player->lap() == laps &&

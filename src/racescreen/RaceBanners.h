@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -41,8 +42,9 @@ private:
     // Whether the car moves against the path, and at a pace that counts.
     static bool goingTheWrongWay(const RaceProgress::Car& car);
 
-    float wrongFor_ = 0;
-    float rightFor_ = 0;
+    // Level times: when the car began going the wrong way, and the right way again.
+    std::optional<float> wrongSince_;
+    std::optional<float> rightSince_;
     bool warning_ = false;
 };
 
