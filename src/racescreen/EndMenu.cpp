@@ -33,11 +33,11 @@ void layOutSummary(World& w, SceneObject& menu, EndMenuResults& results) {
             .setText(rows[k][0]);
         if (SceneObject* value = child(menu, rows[k][1])) {
             placeAt(*value, {0.5f, 0.5f}, {kLeft + 60, y}, {240, 72});
-            styleLabel(value, 52, MiddleLeft, k == 2 ? kGold : kText);
+            styleLabel(value, 48, MiddleLeft, k == 2 ? kGold : kText);
         }
     }
     results.reward = &captionAt(w, menu, "RewardValue", {0.5f, 0.5f}, {kLeft + 250, 75}, {140, 72},
-                                40, MiddleLeft);
+                                48, MiddleLeft);
 }
 
 void layOutButtons(World& w, SceneObject& menu, EndMenuResults& results) {
@@ -49,7 +49,7 @@ void layOutButtons(World& w, SceneObject& menu, EndMenuResults& results) {
         if (!b)
             continue;
         placeAt(*b, {0.5f, 0.5f}, {kLeft, -30.0f - 120.0f * static_cast<float>(k)}, {600, 104});
-        styleButton(w, b, kButton, buttons[k][1], 40);
+        styleButton(w, b, kButton, buttons[k][1], 48);
         if (k != 0)
             continue;
         // The caption above, where the button leads below it.
@@ -58,7 +58,7 @@ void layOutButtons(World& w, SceneObject& menu, EndMenuResults& results) {
             placeAt(*label, {0.5f, 1}, {0, -4}, {580, 56});
         results.nextLevel = b->getComponent<Button>();
         results.nextLevelCaption = label ? label->getComponent<TextLabel>() : nullptr;
-        results.nextLevelNote = &captionAt(w, *b, "Note", {0.5f, 0}, {0, 6}, {580, 36}, 26,
+        results.nextLevelNote = &captionAt(w, *b, "Note", {0.5f, 0}, {0, 6}, {580, 36}, 28,
                                            MiddleCenter, FontWeight::Regular);
     }
 }
@@ -79,7 +79,7 @@ void layOutTable(World& w, SceneObject& menu, EndMenuResults& results) {
     placeAt(table, {0.5f, 0.5f}, {kTableX + 420, kTableTop - height / 2}, {840, height});
     // Headings and rows from the table's top left corner, fields from a row's left edge.
     for (const Column& c : columns) {
-        captionAt(w, table, std::string(c.name) + "Heading", {0, 1}, {c.x, -4}, {c.width, 40}, 26,
+        captionAt(w, table, std::string(c.name) + "Heading", {0, 1}, {c.x, -4}, {c.width, 40}, 28,
                   c.alignment, FontWeight::Regular)
             .setText(c.heading);
     }
@@ -95,9 +95,8 @@ void layOutTable(World& w, SceneObject& menu, EndMenuResults& results) {
         Ref<TextLabel>* fields[] = {&r.place, &r.car, &r.time, &r.best};
         for (size_t c = 0; c < std::size(columns); ++c) {
             const Column& col = columns[c];
-            *fields[c] =
-                &captionAt(w, row, col.name, {0, 0.5f}, {col.x, 0}, {col.width, kRow - 4}, 34,
-                           col.alignment, c == 1 ? FontWeight::Regular : FontWeight::Bold);
+            *fields[c] = &captionAt(w, row, col.name, {0, 0.5f}, {col.x, 0}, {col.width, kRow - 4},
+                                    34, col.alignment);
         }
         row.setActive(false);
     }
@@ -116,6 +115,14 @@ void layOutEndMenu(World& w, SceneObject& menu, RaceProgress& progress, SceneObj
     layOutSummary(w, menu, results);
     layOutButtons(w, menu, results);
     layOutTable(w, menu, results);
+    // Text of one size and weight together, each a glyph atlas of its own: every change of
+    // atlas is a draw of its own. Nothing here overlaps anything else.
+    int at = 5;  // after the shade and the panel
+    for (const char* name : {"PositionCaption", "TimeCaption", "CoinsCaption", "PositionValue",
+                             "TimeValue", "CashValue", "RewardValue", "Title"}) {
+        if (Transform* t = menu.transform().find(name))
+            t->setSiblingIndex(static_cast<size_t>(at++));
+    }
 }
 
 void layOutPausePanel(World& w, SceneObject& pause) {

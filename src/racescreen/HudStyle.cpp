@@ -74,13 +74,37 @@ void styleButton(World& w, SceneObject* o, Color face, std::string text, int fon
 }
 
 SceneObject& modalPanel(World& w, SceneObject& canvas, Vec2 size) {
-    auto& shade = canvas.addComponent<Image>();
-    shade.color = kShade;
-    shade.blocksPointer = true;
+    // The whole canvas keeps pointers off what lies below; it is clear, so it costs no drawing.
+    auto& blocker = canvas.addComponent<Image>();
+    blocker.color = Color::clear();
+    blocker.blocksPointer = true;
     SceneObject& panel = w.createObject("Panel", canvas.transform());
-    panel.transform().setSiblingIndex(0);  // drawn below the labels and buttons
     placeAt(panel, {0.5f, 0.5f}, {0, 0}, size);
     panel.addComponent<Image>().color = kPanel;
+    // The shade round the panel, not under it: blending the screen over twice is what a
+    // software renderer's frame feels.
+    struct Strip {
+        const char* name;
+        Vec2 anchorMin, anchorMax, pivot, sizeDelta;
+    };
+    const Strip strips[] = {
+        {"ShadeLeft", {0, 0}, {0.5f, 1}, {0, 0.5f}, {-size.x / 2, 0}},
+        {"ShadeRight", {0.5f, 0}, {1, 1}, {1, 0.5f}, {-size.x / 2, 0}},
+        {"ShadeBelow", {0.5f, 0}, {0.5f, 0.5f}, {0.5f, 0}, {size.x, -size.y / 2}},
+        {"ShadeAbove", {0.5f, 0.5f}, {0.5f, 1}, {0.5f, 1}, {size.x, -size.y / 2}},
+    };
+    size_t at = 0;
+    for (const Strip& strip : strips) {
+        SceneObject& o = w.createObject(strip.name, canvas.transform());
+        o.transform().setSiblingIndex(at++);
+        RectTransform& rt = o.addComponent<RectTransform>();
+        rt.anchorMin = strip.anchorMin;
+        rt.anchorMax = strip.anchorMax;
+        rt.pivot = strip.pivot;
+        rt.sizeDelta = strip.sizeDelta;
+        o.addComponent<Image>().color = kShade;
+    }
+    panel.transform().setSiblingIndex(at);  // drawn below the labels and buttons
     return panel;
 }
 

@@ -49,8 +49,8 @@ void styleLabel(SceneObject* o, int fontSize, TextAlignment alignment, Color col
                 FontWeight weight = FontWeight::Bold);
 // A button's face and its caption, which fills it.
 void styleButton(World& w, SceneObject* o, Color face, std::string text, int fontSize);
-// A full-screen shade on the canvas that keeps pointers off what lies below, and a panel of
-// that size in the middle.
+// A panel of that size in the middle of the canvas, a shade over the screen round it, and the
+// whole canvas keeping pointers off what lies below.
 SceneObject& modalPanel(World& w, SceneObject& canvas, Vec2 size);
 
 }  // namespace hud_style
