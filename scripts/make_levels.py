@@ -54,8 +54,8 @@ COAST = {
     "ground": [0.8, 0.72, 0.52], "beyond": [0.14, 0.3, 0.44], "verge": [0.5, 0.58, 0.32],
     "bank": [0.72, 0.63, 0.45], "fenceWall": [0.85, 0.83, 0.8], "fenceBand": [0.95, 0.72, 0.1],
     "plants": "palms", "foliage": [0.2, 0.45, 0.2], "trunk": [0.5, 0.37, 0.24],
-    "sunElevation": 9, "sunAzimuth": 215, "sunColor": [1.0, 0.64, 0.4],
-    "skyLight": [0.45, 0.4, 0.58], "hazeFrom": 90, "hazeTo": 850,
+    "sunElevation": 3, "sunAzimuth": 215, "sunColor": [1.0, 0.64, 0.4],
+    "skyLight": [0.66, 0.58, 0.72], "hazeFrom": 90, "hazeTo": 850,
 }
 
 CIRCUITS = [

@@ -81,7 +81,7 @@ void palm(MeshBuilder& b, const Scenery& look, Vec3 base, float size, float tint
     const float s = size;
     const float lean = (tint - 0.5f) * 0.5f;
     const Vec3 toward{std::cos(tint * kTau), 0, std::sin(tint * kTau)};
-    constexpr int kRings = 4;
+    constexpr int kRings = 3;
     constexpr float kHeight = 8.5f;
     auto centre = [&](int ring) {
         const float f = static_cast<float>(ring) / kRings;
@@ -101,18 +101,16 @@ void palm(MeshBuilder& b, const Scenery& look, Vec3 base, float size, float tint
     }
     const Vec3 top = centre(kRings);
     const Color fronds = vary(look.foliage, 0.2f, tint);
-    constexpr int kFronds = 7;
+    constexpr int kFronds = 6;
     for (int k = 0; k < kFronds; ++k) {
         const float a = kTau * static_cast<float>(k) / kFronds + tint * 2;
         const Vec3 out{std::cos(a), 0, std::sin(a)};
         const Vec3 side = Vec3{-out.z, 0, out.x} * (0.8f * s);
         const Vec3 mid = top + out * (2.6f * s) + Vec3{0, 0.5f * s, 0};
         const Vec3 tip = top + out * (4.6f * s) - Vec3{0, 1.8f * s, 0};
-        // Seen from above and below alike: both sides of each frond.
-        for (const float up : {1.0f, -1.0f}) {
-            b.face({top, mid + side, tip}, Vec3{0, up, 0}, fronds);
-            b.face({top, tip, mid - side}, Vec3{0, up, 0}, shade(fronds, 0.9f));
-        }
+        // Up in the air, a frond is seen from below: its under side is all that is drawn.
+        b.face({top, mid + side, tip}, Vec3{0, -1, 0}, fronds);
+        b.face({top, tip, mid - side}, Vec3{0, -1, 0}, shade(fronds, 0.9f));
     }
 }
 
