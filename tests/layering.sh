@@ -17,7 +17,7 @@ floors=(
     "crosspromo"
     "gamedata"
     "looks autopilot"
-    "menus"
+    "menus racescreen"
     "scenes"
     "headless"
     "app"

@@ -14,6 +14,7 @@
 #include "gamedata/LevelData.h"
 #include "headless/HeadlessRace.h"
 #include "headless/RaceReport.h"
+#include "race/RaceTimes.h"
 
 namespace lapline::app {
 
@@ -49,7 +50,7 @@ int resultSaved() {
 std::string playerTime(const RaceOutcome& outcome) {
     for (const CarResult& car : outcome.cars) {
         if (car.tag == "Player" && car.finishTime)
-            return raceClockText(*car.finishTime);
+            return raceTimeText(*car.finishTime);
     }
     return outcome.time;
 }
@@ -103,7 +104,7 @@ int runRace(const RaceArgs& args) {
     }
     options.report = [](const RaceLabels& l) {
         std::printf("t=%4.0fs  position %-8s laps %-6s time %s\n", l.levelTime, l.position.c_str(),
-                    l.laps.c_str(), raceClockText(l.raceTime).c_str());
+                    l.laps.c_str(), raceTimeText(l.raceTime).c_str());
         std::fflush(stdout);
     };
     const int cars = args.cars.value_or(level.maxCars());

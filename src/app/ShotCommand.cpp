@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ struct ShotArgs {
     int level = 0;
     int scene = -1;  // a menu scene (0 start, 1 main menu) instead of a level
     float at = 8;
+    std::uint64_t seed = 1;
     std::string size = "1280x720";
     std::string out;
     std::vector<std::string> clicks;  // controls pressed before the picture, in order
@@ -65,6 +67,7 @@ int runShot(const ShotArgs& args) {
     addUiLayer(renderer);
     // Nothing is drawn until the moment of the picture: the race runs at headless speed.
     renderer.setEnabled(false);
+    world.seedRandom(args.seed);
     if (args.level > 0)
         startLevel(world, levels, args.level,
                    std::make_shared<Autopilot>(world, prefs::getInt("ControlSettings", 0)), size);
@@ -109,6 +112,9 @@ void addShotCommand(CLI::App& app, int& exitCode) {
         ->excludes(level);
     shot->add_option("--at", args->at, "Seconds of game time after the scene loads (8)")
         ->check(seconds(3600));
+    shot->add_option("--seed", args->seed,
+                     "Seed of the random source, as lapline race takes it (1)")
+        ->check(unsignedWholeNumber());
     shot->add_option("--size", args->size, "Picture size WIDTHxHEIGHT (1280x720)")
         ->check(pixelSize());
     shot->add_option("--click", args->clicks,

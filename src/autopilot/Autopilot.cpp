@@ -209,9 +209,7 @@ Autopilot::Steer Autopilot::decide(float seconds) {
     const float curvature = 2 * sinAngle / distanceToAim;
     const float wheelbase = car.frontAxle - car.rearAxle;
     const float angle = std::atan(curvature * wheelbase) * kRadToDeg;
-    const float lock = std::lerp(car.maxSteerAngle, car.steerAngleAtTopSpeed,
-                                 std::clamp(speed / (car.topSpeedKmh / 3.6f), 0.0f, 1.0f));
-    steer.wanted = std::clamp(angle / lock, -1.0f, 1.0f);
+    steer.wanted = std::clamp(angle / controller_->steerLock(speed), -1.0f, 1.0f);
     if (dot(heading, dir) < 0)  // facing away: turn round the shorter way
         steer.wanted = sinAngle >= 0 ? 1.0f : -1.0f;
 

@@ -62,7 +62,7 @@ const std::array<Key, 39>& table() {
         {"MusicVolume", F, "1", "the music slider of the instructions screen",
          "music volume, 0 ... 1, restored at launch"},
         {"SoundEffectsVolume", F, "1", "the sound-effects slider of the instructions screen",
-         "volume of the engines and the race's sounds, 0 ... 1"},
+         "volume of the race's sounds (engine, tyres, knocks, beeps, fanfare), 0 ... 1"},
         {"BestTime<n>", F, "0", "a finish of level n that beats it",
          "level n's best time in seconds, for the level choice; 0: not finished yet"},
         {"BestPlace<n>", I, "0", "a finish of level n that beats it",

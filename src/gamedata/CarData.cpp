@@ -49,6 +49,7 @@ constexpr std::array kTuningNumbers{
     NumberField{"maxSteerAngle", &CarSettings::maxSteerAngle, 1, 60},
     NumberField{"steerAngleAtTopSpeed", &CarSettings::steerAngleAtTopSpeed, 0.5f, 60},
     NumberField{"steerRate", &CarSettings::steerRate, 0.1f, 50},
+    NumberField{"fullLockGrip", &CarSettings::fullLockGrip, 0.2f, 5},
     NumberField{"downforce", &CarSettings::downforce, 0, 50},
     NumberField{"airDrag", &CarSettings::airDrag, 0, 10},
 };

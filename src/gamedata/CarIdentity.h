@@ -7,10 +7,11 @@
 
 namespace lapline {
 
-// Which car model a car object is: its id in content/cars/ and how it looks.
+// Which car model a car object is: its id in content/cars/, its name and how it looks.
 class CarIdentity : public Component {
 public:
     std::string carId;
+    std::string carName;
     CarLook look;
 };
 

@@ -88,6 +88,19 @@ public:
         return v;
     }
 
+    Color color(const json& v, const std::string& what) const {
+        if (!v.is_array() || v.size() != 3)
+            fail(what + " must be a colour [red, green, blue]");
+        Color c{1, 1, 1, 1};
+        float* channels[] = {&c.r, &c.g, &c.b};
+        for (size_t k = 0; k < 3; ++k) {
+            *channels[k] = number(v[k], what + "[" + std::to_string(k) + "]");
+            if (*channels[k] < 0 || *channels[k] > 1)
+                fail(what + "[" + std::to_string(k) + "] must be between 0 and 1");
+        }
+        return c;
+    }
+
     LevelData::Box box(const json& v, const std::string& what) const {
         object(v, what);
         LevelData::Box b;
@@ -108,6 +121,61 @@ private:
 
 std::string at(const char* list, size_t index) {
     return std::string(list) + "[" + std::to_string(index) + "]";
+}
+
+// The "scenery" object: every member may be left out, and keeps the park's look then.
+LevelData::Scenery readScenery(const Reader& r, const json& v) {
+    using Scenery = LevelData::Scenery;
+    r.object(v, "scenery");
+    Scenery s;
+    if (auto it = v.find("name"); it != v.end())
+        s.name = r.text(*it, "scenery.name");
+    const std::pair<const char*, Color Scenery::*> colours[] = {
+        {"sky", &Scenery::sky},
+        {"horizon", &Scenery::horizon},
+        {"ground", &Scenery::ground},
+        {"beyond", &Scenery::beyond},
+        {"verge", &Scenery::verge},
+        {"bank", &Scenery::bank},
+        {"fenceWall", &Scenery::fenceWall},
+        {"fenceBand", &Scenery::fenceBand},
+        {"foliage", &Scenery::foliage},
+        {"trunk", &Scenery::trunk},
+        {"sunColor", &Scenery::sunColor},
+        {"skyLight", &Scenery::skyLight},
+    };
+    for (const auto& [key, field] : colours) {
+        if (auto it = v.find(key); it != v.end())
+            s.*field = r.color(*it, std::string("scenery.") + key);
+    }
+    if (v.find("ground") != v.end() && v.find("beyond") == v.end())
+        s.beyond = s.ground;
+    if (auto it = v.find("plants"); it != v.end()) {
+        const std::string plants = r.text(*it, "scenery.plants");
+        if (plants == "trees")
+            s.plants = Scenery::Plants::Trees;
+        else if (plants == "rocks")
+            s.plants = Scenery::Plants::Rocks;
+        else if (plants == "palms")
+            s.plants = Scenery::Plants::Palms;
+        else
+            r.fail("scenery.plants must be \"trees\", \"rocks\" or \"palms\", not " +
+                   quote(plants));
+    }
+    if (auto it = v.find("sunElevation"); it != v.end()) {
+        s.sunElevation = r.number(*it, "scenery.sunElevation");
+        if (s.sunElevation < 1 || s.sunElevation > 90)
+            r.fail("scenery.sunElevation must be between 1 and 90");
+    }
+    if (auto it = v.find("sunAzimuth"); it != v.end())
+        s.sunAzimuth = r.number(*it, "scenery.sunAzimuth");
+    if (auto it = v.find("hazeFrom"); it != v.end())
+        s.hazeFrom = r.number(*it, "scenery.hazeFrom");
+    if (auto it = v.find("hazeTo"); it != v.end())
+        s.hazeTo = r.number(*it, "scenery.hazeTo");
+    if (s.hazeFrom < 0 || s.hazeTo <= s.hazeFrom)
+        r.fail("scenery.hazeTo must be beyond scenery.hazeFrom, both from 0 on");
+    return s;
 }
 
 }  // namespace
@@ -225,6 +293,9 @@ LevelData parseLevel(const std::string& text, const std::filesystem::path& file)
         if (level.opponents.size() > kMaxCars - 1)
             r.fail("opponents lists more than " + std::to_string(kMaxCars - 1) + " cars");
     }
+
+    if (auto it = doc.find("scenery"); it != doc.end())
+        level.scenery = readScenery(r, *it);
 
     level.numberOFCarsend = level.maxCars();
     if (auto it = doc.find("numberOFCarsend"); it != doc.end())

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vec.h"
 
 namespace lapline {
@@ -46,6 +47,29 @@ struct LevelData {
         std::optional<float> topSpeedKmh;  // the car's own unless given
     };
 
+    // How the land round the track looks (a green park, a dry canyon, a coast at dusk); the
+    // defaults are the park's.
+    struct Scenery {
+        enum class Plants { Trees, Rocks, Palms };
+        std::string name = "park";
+        Color sky{0.24f, 0.46f, 0.8f, 1};       // overhead
+        Color horizon{0.74f, 0.83f, 0.92f, 1};  // low in the sky, and the haze
+        Color ground{0.33f, 0.5f, 0.2f, 1};     // the land round the track
+        Color beyond{0.33f, 0.5f, 0.2f, 1};     // what lies past the land's edge, to the haze
+        Color verge{0.34f, 0.52f, 0.2f, 1};     // the strips beside the road
+        Color bank{0.3f, 0.46f, 0.19f, 1};      // the slopes down from the fences
+        Color fenceWall{0.74f, 0.74f, 0.72f, 1};
+        Color fenceBand{0.13f, 0.32f, 0.72f, 1};  // along the top, every other piece white
+        Plants plants = Plants::Trees;
+        Color foliage{0.15f, 0.36f, 0.16f, 1};  // leaves, or the rocks
+        Color trunk{0.38f, 0.26f, 0.15f, 1};
+        float sunElevation = 50;  // degrees above the horizon
+        float sunAzimuth = -40;   // degrees of yaw the sunlight travels toward
+        Color sunColor{1.0f, 0.96f, 0.88f, 1};
+        Color skyLight{0.52f, 0.58f, 0.68f, 1};  // the light from the sky in the shade
+        float hazeFrom = 120, hazeTo = 950;      // metres
+    };
+
     std::filesystem::path file;
     std::string name;
     std::int32_t numberOfLaps = 1;
@@ -57,6 +81,7 @@ struct LevelData {
     Box finishLine;
     std::vector<Slot> spawnGrid;
     std::vector<Opponent> opponents;
+    Scenery scenery;
 
     // Cars the level can start: the player and as many opponents as the grid has room for.
     int maxCars() const;

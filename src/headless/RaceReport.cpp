@@ -1,12 +1,11 @@
 #include "headless/RaceReport.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/Prefs.h"
+#include "race/RaceTimes.h"
 
 namespace lapline {
 
@@ -55,14 +54,6 @@ Json storedJson() {
 
 }  // namespace
 
-std::string raceClockText(float seconds) {
-    const long long hundredths = std::llround(std::max(0.0, static_cast<double>(seconds)) * 100);
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60,
-                  hundredths % 100);
-    return text;
-}
-
 std::string raceReportJson(const RaceReportHeader& header, const RaceOutcome& outcome) {
     Json cars = Json::array();
     const CarResult* player = nullptr;
@@ -82,8 +73,7 @@ std::string raceReportJson(const RaceReportHeader& header, const RaceOutcome& ou
           {"place", player && player->place > 0 ? Json(player->place) : Json()},
           {"positionLabel", outcome.position},
           {"timeLabel", outcome.time},
-          {"time",
-           player && player->finishTime ? Json(raceClockText(*player->finishTime)) : Json()},
+          {"time", player && player->finishTime ? Json(raceTimeText(*player->finishTime)) : Json()},
           {"coinsLabel", outcome.coins},
           {"reward", outcome.reward},
           {"putBacks", player ? player->putBacks : 0},

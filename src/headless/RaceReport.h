@@ -16,9 +16,6 @@ struct RaceReportHeader {
     std::string carId;
 };
 
-// Seconds as the command line shows them, m:ss.hh ("3:13.10"), to the nearest hundredth.
-std::string raceClockText(float seconds);
-
 // The whole race as one JSON document (the README lists its fields). Times are seconds,
 // rounded to the millisecond; the same race gives the same text.
 std::string raceReportJson(const RaceReportHeader& header, const RaceOutcome& outcome);

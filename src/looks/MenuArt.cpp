@@ -9,7 +9,6 @@ namespace lapline::menu_art {
 
 namespace {
 
-constexpr Color kGrass{0.24f, 0.52f, 0.22f, 1};
 constexpr Color kRoad{0.36f, 0.36f, 0.38f, 1};
 constexpr Color kFence{0.85f, 0.85f, 0.80f, 1};
 constexpr Color kLine = Color::white();
@@ -137,7 +136,7 @@ std::shared_ptr<Mesh> floor(float size) {
 std::shared_ptr<const Sprite> levelPicture(const LevelData& level, int number) {
     constexpr int kWidth = 384, kHeight = 216, kMargin = 12;
     auto t = std::make_shared<Texture>(kWidth, kHeight);
-    paint(*t, kGrass, [](float, float) { return true; });
+    paint(*t, level.scenery.ground, [](float, float) { return true; });
 
     // Seen from above with +Z up the picture and +X to the right, the whole track fitted in.
     float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f;

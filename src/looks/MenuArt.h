@@ -18,8 +18,8 @@ std::shared_ptr<Mesh> disc(float radius, float height, int segments = 48);
 // A square on y = 0 round the origin: the garage floor.
 std::shared_ptr<Mesh> floor(float size);
 
-// The level seen from above: its road on grass, fences and the finish line, fitted into a
-// 16:9 picture. Named "level<number>".
+// The level seen from above: its road on the ground of its scenery, fences and the finish
+// line, fitted into a 16:9 picture. Named "level<number>".
 std::shared_ptr<const Sprite> levelPicture(const LevelData& level, int number);
 
 }  // namespace lapline::menu_art

@@ -1,5 +1,6 @@
 #include "looks/RaceVisuals.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -9,10 +10,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sun.h"
+#include "engine/vehicle/CarController.h"
 #include "gamedata/CarIdentity.h"
 #include "looks/CarModel.h"
 #include "looks/ChaseCamera.h"
+#include "looks/Scenery.h"
 #include "looks/TrackDressing.h"
+#include "looks/TyreMarks.h"
 #include "race/screenshots_.h"
 
 namespace lapline {
@@ -66,11 +70,11 @@ void addRaceVisuals(World& w, const LevelData& level) {
         Transform& t = track->transform();
         for (const auto& part : level.ground) {
             if (Transform* o = t.find(part.name))
-                setLook(o->sceneObject(), track_dressing::road(part));
+                setLook(o->sceneObject(), track_dressing::road(part, level.scenery));
         }
         for (const auto& f : level.fences) {
             if (Transform* o = t.find(f.name))
-                setLook(o->sceneObject(), track_dressing::fence(f, level.waypoints));
+                setLook(o->sceneObject(), track_dressing::fence(f, level.waypoints, level.scenery));
         }
         SceneObject& scenery = w.createObject("Scenery");
         scenery.transform().setParent(&t, false);
@@ -99,19 +103,29 @@ void addRaceVisuals(World& w, const LevelData& level) {
     }
     for (SceneObject* car : cars)
         buildCarModel(w, car->getComponent<CarIdentity>()->look, car->transform());
+    auto& marks = w.createObject("TyreMarks").addComponent<TyreMarks>();
+    for (SceneObject* car : cars)
+        marks.cars.emplace_back(car->getComponent<CarController>());
 
-    SceneObject& sun = w.createObject("Sun");
-    sun.transform().setRotation(Quat::euler(50, -40, 0));
-    sun.addComponent<Sun>();
+    const LevelData::Scenery& look = level.scenery;
+    SceneObject& sunObject = w.createObject("Sun");
+    sunObject.transform().setRotation(Quat::euler(look.sunElevation, look.sunAzimuth, 0));
+    auto& sun = sunObject.addComponent<Sun>();
+    sun.color = look.sunColor;
+    sun.skyLight = look.skyLight;
+    // The light thrown up from the ground takes on its colour.
+    const Color bounce = sun.groundLight;
+    sun.groundLight = {(bounce.r + look.ground.r) / 2, (bounce.g + look.ground.g) / 2,
+                       (bounce.b + look.ground.b) / 2, 1};
 
     if (SceneObject* camera = cameraObject) {
         if (auto* c = camera->getComponent<Camera>()) {
-            c->background = {0.24f, 0.46f, 0.8f, 1};
-            c->horizon = {0.74f, 0.83f, 0.92f, 1};
-            c->fogStart = 120;
-            c->fogEnd = 950;
-            c->farClip = 1000;
-            c->groundColor = track_dressing::landColor();
+            c->background = look.sky;
+            c->horizon = look.horizon;
+            c->fogStart = look.hazeFrom;
+            c->fogEnd = look.hazeTo;
+            c->farClip = std::max(1000.0f, look.hazeTo + 50);
+            c->groundColor = look.beyond;
             c->groundHeight = track_dressing::landHeight(level);
             c->nearClip = 0.3f;
         }

@@ -3,147 +3,31 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <functional>
-#include <limits>
-#include <string>
 
 #include "engine/math/Quat.h"
 #include "engine/render/MeshBuilder.h"
+#include "looks/Dressing.h"
 
 namespace lapline::track_dressing {
+
+using namespace dressing;
 
 namespace {
 
 constexpr Color kAsphalt{0.3f, 0.3f, 0.32f, 1};
-constexpr Color kVerge{0.34f, 0.52f, 0.2f, 1};
 constexpr Color kKerbRed{0.8f, 0.12f, 0.1f, 1};
 constexpr Color kWhite{0.93f, 0.93f, 0.92f, 1};
-constexpr Color kConcrete{0.74f, 0.74f, 0.72f, 1};
-constexpr Color kBand{0.13f, 0.32f, 0.72f, 1};
-constexpr Color kGrass{0.33f, 0.5f, 0.2f, 1};
-constexpr Color kBank{0.3f, 0.46f, 0.19f, 1};
-constexpr Color kTrunk{0.38f, 0.26f, 0.15f, 1};
-constexpr Color kLeaves{0.15f, 0.36f, 0.16f, 1};
 constexpr Color kSteel{0.22f, 0.23f, 0.25f, 1};
 constexpr Color kBlack{0.06f, 0.06f, 0.07f, 1};
 
 constexpr float kVergeWidth = 2.0f;
 constexpr float kKerbWidth = 0.9f;
 constexpr float kLineHalf = 0.15f;
-constexpr float kWallThickness = 0.3f;
 constexpr float kBandHeight = 0.5f;
-constexpr float kBankSlope = 1.5f;  // metres out per metre down
-constexpr float kTreeClearance = 36;
-
-// A small deterministic generator: the scenery is the same every run and draws on none of
-// the world's generators.
-class Scatter {
-public:
-    explicit Scatter(std::uint64_t seed) : state_(seed) {}
-    float next() {
-        state_ += 0x9e3779b97f4a7c15ull;
-        std::uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        z ^= z >> 31;
-        return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
-    }
-    float range(float lo, float hi) { return lo + (hi - lo) * next(); }
-
-private:
-    std::uint64_t state_;
-};
-
-// A repeatable value in 0 ... 1 for a pair of numbers.
-float hash(int a, int b) {
-    Scatter s(static_cast<std::uint64_t>(a) * 73856093u ^
-              static_cast<std::uint64_t>(b) * 19349663u);
-    return s.next();
-}
-
-Color vary(Color c, float amount, float t) {
-    return shade(c, 1 + amount * (2 * t - 1));
-}
-
-Vec3 flat(Vec3 v) {
-    return {v.x, 0, v.z};
-}
-
-float distanceToLoop(Vec3 p, const std::vector<Vec3>& loop, Vec3* nearest = nullptr) {
-    float best = std::numeric_limits<float>::max();
-    for (size_t i = 0; i < loop.size(); ++i) {
-        const Vec3 a = flat(loop[i]), b = flat(loop[(i + 1) % loop.size()]);
-        const Vec3 ab = b - a;
-        const float len2 = ab.lengthSquared();
-        const float t = len2 > 0 ? std::clamp(dot(flat(p) - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        const Vec3 q = a + ab * t;
-        const float d = (flat(p) - q).length();
-        if (d < best) {
-            best = d;
-            if (nearest)
-                *nearest = q;
-        }
-    }
-    return best;
-}
-
-// Every fence point's direction away from the road, level.
-std::vector<Vec3> outwardDirections(const LevelData::Fence& fence,
-                                    const std::vector<Vec3>& centerline) {
-    std::vector<Vec3> out;
-    for (const Vec3& p : fence.points) {
-        Vec3 q;
-        distanceToLoop(p, centerline, &q);
-        Vec3 d = flat(p) - q;
-        out.push_back(d.lengthSquared() > 1e-6f ? d.normalized() : Vec3::right());
-    }
-    return out;
-}
-
-void tree(MeshBuilder& b, Vec3 base, float size, float tint) {
-    const float s = size;
-    // The trunk's four sides; its ends are hidden in the ground and the leaves.
-    const float t = 0.22f * s, h = 2.2f * s;
-    const std::array<Vec3, 4> foot{base + Vec3{-t, 0, -t}, base + Vec3{t, 0, -t},
-                                   base + Vec3{t, 0, t}, base + Vec3{-t, 0, t}};
-    for (size_t k = 0; k < 4; ++k) {
-        const Vec3 p = foot[k], q = foot[(k + 1) % 4];
-        b.face({p, q, q + Vec3{0, h, 0}, p + Vec3{0, h, 0}}, (p + q) * 0.5f - base, kTrunk);
-    }
-    const Color leaves = vary(kLeaves, 0.25f, tint);
-    const std::array<std::array<float, 3>, 2> cones{{{2.4f, 1.5f, 6.5f}, {1.7f, 4.0f, 9.0f}}};
-    for (const auto& [radius, low, high] : cones) {
-        constexpr int kSides = 6;
-        const Vec3 apex = base + Vec3{0, high * s, 0};
-        for (int k = 0; k < kSides; ++k) {
-            const float a0 = 6.2831853f * static_cast<float>(k) / kSides + tint;
-            const float a1 = 6.2831853f * static_cast<float>(k + 1) / kSides + tint;
-            const Vec3 p0 =
-                base + Vec3{radius * s * std::cos(a0), low * s, radius * s * std::sin(a0)};
-            const Vec3 p1 =
-                base + Vec3{radius * s * std::cos(a1), low * s, radius * s * std::sin(a1)};
-            const Vec3 mid = (p0 + p1) * 0.5f - base;
-            b.face({p0, p1, apex}, {mid.x, radius * 0.6f, mid.z},
-                   vary(leaves, 0.08f, hash(k, static_cast<int>(tint * 1000))));
-        }
-    }
-}
 
 }  // namespace
 
-Color landColor() {
-    return kGrass;
-}
-
-float landHeight(const LevelData& level) {
-    if (level.deadZones.empty())
-        return -0.05f;
-    const auto& zone = level.deadZones.front();
-    return zone.center.y + zone.size.y / 2;
-}
-
-std::shared_ptr<Mesh> road(const LevelData::MeshPart& part) {
+std::shared_ptr<Mesh> road(const LevelData::MeshPart& part, const LevelData::Scenery& look) {
     MeshBuilder b;
     const auto& v = part.vertices;
     const size_t sections = v.size() / 2;
@@ -170,7 +54,7 @@ std::shared_ptr<Mesh> road(const LevelData::MeshPart& part) {
         const bool kerbWhite = i % 2 == 1;
         const bool dash = (i / 2) % 2 == 0;
         const Color asphalt = vary(kAsphalt, 0.05f, hash(static_cast<int>(i), 7));
-        const Color vergeColor = vary(kVerge, 0.06f, hash(static_cast<int>(i), 3));
+        const Color vergeColor = vary(look.verge, 0.06f, hash(static_cast<int>(i), 3));
         const std::array<std::pair<float, Color>, 7> bands{{
             {verge, vergeColor},
             {verge + kerb, kerbWhite ? kWhite : kKerbRed},
@@ -193,7 +77,8 @@ std::shared_ptr<Mesh> road(const LevelData::MeshPart& part) {
     return b.build();
 }
 
-std::shared_ptr<Mesh> fence(const LevelData::Fence& f, const std::vector<Vec3>& centerline) {
+std::shared_ptr<Mesh> fence(const LevelData::Fence& f, const std::vector<Vec3>& centerline,
+                            const LevelData::Scenery& look) {
     MeshBuilder b;
     const size_t n = f.points.size();
     if (n < 2)
@@ -207,8 +92,8 @@ std::shared_ptr<Mesh> fence(const LevelData::Fence& f, const std::vector<Vec3>& 
         const Vec3 ao = a + out[k] * kWallThickness, co = c + out[m] * kWallThickness;
         const Vec3 up = Vec3::up();
         const Vec3 side = out[k] + out[m];
-        const Color concrete = vary(kConcrete, 0.04f, hash(static_cast<int>(k), 11));
-        const Color band = (k / 2) % 2 == 0 ? kBand : kWhite;
+        const Color concrete = vary(look.fenceWall, 0.04f, hash(static_cast<int>(k), 11));
+        const Color band = (k / 2) % 2 == 0 ? look.fenceBand : kWhite;
         for (float dir : {-1.0f, 1.0f}) {
             const Vec3 p = dir < 0 ? a : ao, q = dir < 0 ? c : co;
             b.face({p, q, q + up * bandLow, p + up * bandLow}, side * dir, concrete);
@@ -216,79 +101,7 @@ std::shared_ptr<Mesh> fence(const LevelData::Fence& f, const std::vector<Vec3>& 
                    side * dir, band);
         }
         b.face({a + up * f.height, c + up * f.height, co + up * f.height, ao + up * f.height}, up,
-               kConcrete);
-    }
-    return b.build();
-}
-
-std::shared_ptr<Mesh> land(const LevelData& level) {
-    MeshBuilder b;
-    const float g = landHeight(level);
-    Bounds area{{-200, g, -200}, {200, g, 200}};
-    if (!level.deadZones.empty()) {
-        const auto& zone = level.deadZones.front();
-        area = Bounds::fromCenterSize(zone.center, zone.size);
-    } else if (!level.waypoints.empty()) {
-        area = {level.waypoints.front(), level.waypoints.front()};
-        for (const Vec3& p : level.waypoints)
-            area.encapsulate(p);
-    }
-    // A little beyond the dead zone; farther out the sky draws the ground (landColor()).
-    constexpr float kReach = 60, kCell = 40;
-    const float x0 = area.min.x - kReach, z0 = area.min.z - kReach;
-    const int nx = static_cast<int>(std::ceil((area.max.x - area.min.x + 2 * kReach) / kCell));
-    const int nz = static_cast<int>(std::ceil((area.max.z - area.min.z + 2 * kReach) / kCell));
-    // Rolling a little where the land lies well below the road; flat where it meets it.
-    const float roll = g < -2 ? 0.9f : 0.0f;
-    auto point = [&](int i, int k) {
-        return Vec3{x0 + static_cast<float>(i) * kCell, g + roll * hash(i, k),
-                    z0 + static_cast<float>(k) * kCell};
-    };
-    for (int i = 0; i < nx; ++i) {
-        for (int k = 0; k < nz; ++k) {
-            const Color c1 = vary(kGrass, 0.08f, hash(i * 2, k));
-            const Color c2 = vary(kGrass, 0.08f, hash(i * 2 + 1, k));
-            b.face({point(i, k), point(i + 1, k), point(i + 1, k + 1)}, Vec3::up(), c1);
-            b.face({point(i, k), point(i + 1, k + 1), point(i, k + 1)}, Vec3::up(), c2);
-        }
-    }
-
-    // Embankments from the foot of each fence's outer face down to the land.
-    const std::vector<Vec3>& line = level.waypoints;
-    for (const auto& f : level.fences) {
-        if (f.points.size() < 2 || line.size() < 2)
-            continue;
-        const std::vector<Vec3> out = outwardDirections(f, line);
-        const size_t n = f.points.size(), segments = f.closed ? n : n - 1;
-        for (size_t k = 0; k < segments; ++k) {
-            const size_t m = (k + 1) % n;
-            const Vec3 a = f.points[k] + out[k] * kWallThickness,
-                       c = f.points[m] + out[m] * kWallThickness;
-            const float drop = std::max(0.0f, a.y - g);
-            if (drop < 0.5f)
-                continue;
-            const Vec3 af = Vec3{a.x, g, a.z} + out[k] * (drop * kBankSlope);
-            const Vec3 cf = Vec3{c.x, g, c.z} + out[m] * (drop * kBankSlope);
-            b.face({a, c, cf, af}, out[k] + out[m] + Vec3::up(),
-                   vary(kBank, 0.06f, hash(static_cast<int>(k), 5)));
-        }
-    }
-
-    // Trees: most near the track where they are seen, some scattered out to the haze.
-    if (line.size() >= 2) {
-        Scatter s(std::hash<std::string>{}(level.name) | 1);
-        int planted = 0;
-        for (int attempt = 0; attempt < 3000 && planted < 200; ++attempt) {
-            const bool near = attempt % 3 != 0;
-            const float lo = near ? -150.0f : -300.0f;
-            const Vec3 p{s.range(area.min.x + lo, area.max.x - lo), g,
-                         s.range(area.min.z + lo, area.max.z - lo)};
-            const float d = distanceToLoop(p, line);
-            if (d < kTreeClearance || (near && d > 160))
-                continue;
-            tree(b, p, s.range(0.7f, 1.35f), s.next());
-            ++planted;
-        }
+               look.fenceWall);
     }
     return b.build();
 }

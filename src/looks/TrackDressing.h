@@ -9,21 +9,19 @@
 namespace lapline {
 
 // The looks of a level's track, made from its file: what the player sees of the road, the
-// fences, the ground and the scenery. Collision shapes are the level scene's own and do not
-// change.
+// fences and the finish (the land round it is Scenery.h's). Collision shapes are the level
+// scene's own and do not change.
 namespace track_dressing {
 
-// A road strip (vertex pairs across the road, left then right, in driving order) as verges,
-// red and white kerbs, asphalt and a dashed centre line; any other ground mesh in asphalt.
-std::shared_ptr<Mesh> road(const LevelData::MeshPart& part);
+// A road strip (vertex pairs across the road, left then right, in driving order) as verges in
+// the scenery's colour, red and white kerbs, asphalt and a dashed centre line; any other
+// ground mesh in asphalt.
+std::shared_ptr<Mesh> road(const LevelData::MeshPart& part, const LevelData::Scenery& look);
 
-// A barrier on the fence's line: a concrete wall with a coloured band along its top, seen
-// from both sides. `centerline` tells the road side from the outside.
-std::shared_ptr<Mesh> fence(const LevelData::Fence& fence, const std::vector<Vec3>& centerline);
-
-// The ground at the dead zone's top (the land the track stands above), with embankments from
-// the fences down to it, and trees away from the road.
-std::shared_ptr<Mesh> land(const LevelData& level);
+// A barrier on the fence's line: a wall with a band along its top in the scenery's colours,
+// seen from both sides. `centerline` tells the road side from the outside.
+std::shared_ptr<Mesh> fence(const LevelData::Fence& fence, const std::vector<Vec3>& centerline,
+                            const LevelData::Scenery& look);
 
 // The chequered line across the road and the gantry over it.
 std::shared_ptr<Mesh> finish(const LevelData& level);
@@ -33,11 +31,6 @@ std::shared_ptr<Mesh> gridMarks(const LevelData& level);
 
 // A marker for a path node (a diamond a metre across), white so its material colours it.
 std::shared_ptr<Mesh> nodeMarker();
-
-// The height of the land: the top of the first dead zone, or just under the road; and its
-// colour, which the sky carries on beyond the land's edge.
-float landHeight(const LevelData& level);
-Color landColor();
 
 }  // namespace track_dressing
 }  // namespace lapline

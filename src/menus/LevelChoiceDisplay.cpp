@@ -1,7 +1,7 @@
 #include "menus/LevelChoiceDisplay.h"
 
 #include "race/PositionManager.h"
-#include "race/RaceTimeText.h"
+#include "race/RaceTimes.h"
 
 namespace lapline {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
 #include "frontend/StoredSettings.h"
 
 namespace lapline {
@@ -22,6 +24,10 @@ void VolumeSettings::bind() {
         effects->setValueWithoutNotify(
             std::clamp(stored::read(stored::SoundEffectsVolume), 0.0f, 1.0f));
         effects->onValueChanged.addListener(keep(stored::SoundEffectsVolume));
+        effects->onValueChanged.addListener([self](float) {
+            if (self)
+                applySoundEffectsVolume(self->world());
+        });
     }
 }
 
@@ -29,6 +35,14 @@ void VolumeSettings::onDisable() {
     if (changed_)
         prefs::save();
     changed_ = false;
+}
+
+void applySoundEffectsVolume(World& w) {
+    auto* audio = w.system<AudioSystem>();
+    if (!audio)
+        return;
+    // The mixer keeps it within 0 ... 1 (1 for a value that is not a number).
+    audio->mixer().setGroupVolume(AudioGroup::Effects, stored::read(stored::SoundEffectsVolume));
 }
 
 }  // namespace lapline

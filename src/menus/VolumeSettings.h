@@ -6,9 +6,11 @@
 
 namespace lapline {
 
+class World;
+
 // Keeps the volume sliders in the store: "MusicVolume" and "SoundEffectsVolume", each
 // written as its slider moves and saved when the screen holding them closes. The music
-// itself follows its slider through the menu; the sound effects read their key.
+// itself follows its slider through the menu; the effects' group of the mixer follows its.
 class VolumeSettings : public Component {
 public:
     Ref<Slider> music;
@@ -23,5 +25,9 @@ protected:
 private:
     bool changed_ = false;
 };
+
+// The sound effects' volume, the stored "SoundEffectsVolume" (0 ... 1, default 1), applied
+// to the world's audio; every sound but the music answers to it.
+void applySoundEffectsVolume(World& world);
 
 }  // namespace lapline

@@ -31,10 +31,10 @@
 #include "race/SpeedMeter.h"
 #include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
+#include "racescreen/RaceHud.h"
 #include "scenes/CrossPromoScene.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/GameAudio.h"
-#include "scenes/RaceHud.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {
@@ -106,6 +106,7 @@ SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transf
          {look.width / 2, look.bodyHeight / 2 + look.cabinHeight, look.length / 2}});
     auto& identity = car.addComponent<CarIdentity>();
     identity.carId = model.id;
+    identity.carName = model.name;
     identity.look = look;
     CarController& controller = scene_physics::addCar(car, model.tuning);
     controller.isAI = ai;
@@ -310,9 +311,8 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     panel.mainmenus = &button(w, "MainMenuButton", pause.transform());
     pause.setActive(false);
 
-    buildRaceHud(w);
     addRaceNativeAds(w, endMenu, pause);
-    addEngineSounds(candidates);
+    addRaceSounds(w, candidates, gm);
 
     SceneObject& camera = w.createObject("Main Camera");
     camera.setTag(kMainCameraTag);
@@ -339,6 +339,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
         candidates[static_cast<size_t>(GameManager::selectedSlot(candidates.size()))];
     for (size_t k = 0; k < opponents.size(); ++k)
         standings.cars[slots[k]] = opponents[k];
+    buildRaceHud(w, level);
     addRaceVisuals(w, level);
 }
 

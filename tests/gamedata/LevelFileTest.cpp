@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <string>
+#include <tuple>
 
 #include "gamedata/LevelData.h"
 #include "support/TempDir.h"
@@ -85,6 +87,24 @@ TEST_F(LevelErrorTest, ValidMinimalFileKeepsDefaults) {
     EXPECT_EQ(level.maxCars(), 2);
     EXPECT_TRUE(level.fences.empty());
     EXPECT_EQ(level.spawnGrid[1].yaw, 10.0f);
+    // Without a scenery the land looks like the park's.
+    EXPECT_EQ(level.scenery.plants, LevelData::Scenery::Plants::Trees);
+    EXPECT_EQ(level.scenery.ground, LevelData::Scenery{}.ground);
+}
+
+TEST(LevelFileTest, EachShippedLevelHasSceneryOfItsOwn) {
+    std::set<std::string> names;
+    std::set<LevelData::Scenery::Plants> plants;
+    std::set<std::tuple<float, float, float>> skies;
+    for (int n = 1; n <= shippedLevelCount(); ++n) {
+        const LevelData::Scenery look = loadLevelFile(levelFile(n)).scenery;
+        names.insert(look.name);
+        plants.insert(look.plants);
+        skies.insert({look.sky.r, look.sky.g, look.sky.b});
+    }
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_EQ(plants.size(), 3u);
+    EXPECT_EQ(skies.size(), 3u);
 }
 
 TEST_F(LevelErrorTest, MissingFileNamesTheFile) {
@@ -132,6 +152,14 @@ TEST_F(LevelErrorTest, MalformedFilesSayWhatIsWrong) {
          "opponents[0].topSpeedKmh must be between 20 and 400"},
         {with("\"size\": [10,4,2]", "\"size\": [10,-4,2]"), "finishLine.size must be positive"},
         {with("[0,2,0]", "[0,2e300,0]"), "finishLine.center[1] is out of range"},
+        {with("\"name\": \"Tiny\"", "\"name\": \"Tiny\", \"scenery\": {\"plants\": \"cacti\"}"),
+         "scenery.plants must be \"trees\", \"rocks\" or \"palms\", not \"cacti\""},
+        {with("\"name\": \"Tiny\"", "\"name\": \"Tiny\", \"scenery\": {\"sky\": [0.2, 1.5, 0.3]}"),
+         "scenery.sky[1] must be between 0 and 1"},
+        {with("\"name\": \"Tiny\"", "\"name\": \"Tiny\", \"scenery\": {\"ground\": [1, 1]}"),
+         "scenery.ground must be a colour [red, green, blue]"},
+        {with("\"name\": \"Tiny\"", "\"name\": \"Tiny\", \"scenery\": {\"hazeTo\": 50}"),
+         "scenery.hazeTo must be beyond scenery.hazeFrom"},
     };
     for (const Case& c : cases) {
         const std::string error = errorFor(c.text);

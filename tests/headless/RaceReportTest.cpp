@@ -5,6 +5,7 @@
 #include "engine/prefs/Prefs.h"
 #include "headless/RaceReport.h"
 #include "race/Communicator.h"
+#include "race/RaceTimes.h"
 
 namespace lapline {
 namespace {
@@ -30,15 +31,6 @@ std::string report(std::uint64_t seed) {
     options.waitForOthers = 60;
     const RaceOutcome outcome = runHeadlessRace(levels, options);
     return raceReportJson({1, levels.at(1).name, seed, 4, "hatch_yellow"}, outcome);
-}
-
-TEST(RaceReportTest, RaceClockTextIsMinutesSecondsAndHundredths) {
-    const std::pair<float, const char*> cases[] = {
-        {0, "0:00.00"},      {7, "0:07.00"},       {59.994f, "0:59.99"}, {59.996f, "1:00.00"},
-        {193.1f, "3:13.10"}, {600.5f, "10:00.50"}, {-1, "0:00.00"},
-    };
-    for (const auto& [seconds, text] : cases)
-        EXPECT_EQ(raceClockText(seconds), text) << seconds;
 }
 
 TEST(RaceReportTest, TheDocumentHasItsDocumentedFieldsAndTheSameRaceGivesTheSameText) {
@@ -77,7 +69,7 @@ TEST(RaceReportTest, TheDocumentHasItsDocumentedFieldsAndTheSameRaceGivesTheSame
     EXPECT_EQ(cars[2]["car"], "hatch_yellow");
     EXPECT_EQ(cars[2]["place"], player["place"]);
     // The command line's m:ss.hh of the player's finish time.
-    EXPECT_EQ(player["time"], raceClockText(cars[2]["finishTime"].get<float>()));
+    EXPECT_EQ(player["time"], raceTimeText(cars[2]["finishTime"].get<float>()));
 
     // The stored values after the race: the reward paid, the chosen car never stored.
     const auto& stored = doc["stored"];

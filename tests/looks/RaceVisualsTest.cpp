@@ -17,6 +17,7 @@
 #include "engine/vehicle/CarController.h"
 #include "gamedata/CarIdentity.h"
 #include "looks/CarModel.h"
+#include "looks/TyreMarks.h"
 #include "race/Communicator.h"
 #include "race/screenshots_.h"
 #include "scenes/LevelScene.h"
@@ -135,6 +136,35 @@ TEST_F(RaceVisuals, WheelsTurnWithTheSteeringAndSpinWithTheSpeed) {
     EXPECT_LT(std::fabs(rearAxle.z), 0.05f) << rearAxle.z;
 }
 
+TEST_F(RaceVisuals, TyresThatSkidLeaveDarkMarksOnTheRoadAndTyresThatGripNone) {
+    const TyreMarks& marks = *world.find("TyreMarks")->getComponent<TyreMarks>();
+    keys->press("up");
+    runSeconds(8);
+    EXPECT_EQ(marks.marks(), 0u) << "driving straight";
+    // Braking hard in a turn asks the tyres for more than they hold.
+    keys->release("up");
+    keys->press("down");
+    keys->press("right");
+    runSeconds(0.6f);
+    keys->releaseAll();
+    runSeconds(0.3f);
+    ASSERT_GT(marks.marks(), 4u);
+    const Texture picture = renderer->readFrame();
+    // Where a mark lies the road is darker than beside it.
+    const Transform& car = player().transform();
+    const auto* mesh = world.find("TyreMarks")->getComponent<MeshRenderer>()->mesh().get();
+    ASSERT_TRUE(mesh && mesh->vertices.size() >= 4);
+    const size_t n = mesh->vertices.size();  // the newest mark: the last four corners
+    const Vec3 mark = (mesh->vertices[n - 4] + mesh->vertices[n - 2]) * 0.5f;
+    const Vec2 on = onScreen(mark);
+    const Vec2 beside = onScreen(mark + car.right() * 1.2f);
+    ASSERT_GT(on.x, 2);
+    ASSERT_LT(on.x, kWidth - 2);
+    const Color dark = test::averageColor(picture, int(on.x) - 1, int(on.y) - 1, 2, 2);
+    const Color road = test::averageColor(picture, int(beside.x) - 1, int(beside.y) - 1, 2, 2);
+    EXPECT_LT(dark.r + dark.g + dark.b, road.r + road.g + road.b - 0.1f);
+}
+
 TEST_F(RaceVisuals, PathNodesShowTheirColoursBehindTheDebugKey) {
     keys->press("up");
     runSeconds(9);
@@ -158,6 +188,42 @@ TEST_F(RaceVisuals, PathNodesShowTheirColoursBehindTheDebugKey) {
     keys->press("n");
     world.runFrame(1.0f / 60);
     EXPECT_EQ(shown(), 0);
+}
+
+// The sky across the top of each level's picture is its own scenery's, not another's.
+TEST(LevelScenery, EachLevelIsDressedInTheSceneryItsFileNames) {
+    const LevelSet levels = loadShippedLevels();
+    ASSERT_GE(levels.size(), 3u);
+    auto skyOf = [](const LevelData& level) {
+        const LevelData::Scenery& s = level.scenery;
+        return Color{(s.sky.r + s.horizon.r) / 2, (s.sky.g + s.horizon.g) / 2,
+                     (s.sky.b + s.horizon.b) / 2, 1};
+    };
+    for (const auto& [number, level] : levels) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        prefs::deleteAll();
+        Communicator::DestroyInstance();
+        World world;
+        auto context = OffscreenContext::create({kWidth, kHeight});
+        ASSERT_TRUE(context);
+        auto& renderer = world.addSystem<RenderSystem>(std::move(context));
+        registerScenes(world, levels, RaceSetup{});
+        world.loadSceneNow(number + 1);
+        for (int k = 0; k < 10; ++k)
+            world.runFrame(1.0f / 60);
+        const Color top = test::averageColor(renderer.readFrame(), 0, kHeight - 20, kWidth, 20);
+        int nearest = 0;
+        float best = 10;
+        for (const auto& [other, otherLevel] : levels) {
+            const float d = test::colorDistance(top, skyOf(otherLevel));
+            if (d < best) {
+                best = d;
+                nearest = other;
+            }
+        }
+        EXPECT_EQ(nearest, number);
+        Communicator::DestroyInstance();
+    }
 }
 
 TEST(RaceVisualsHeadless, AWorldThatDrawsNothingIsNotDressed) {

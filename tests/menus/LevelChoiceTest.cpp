@@ -23,7 +23,8 @@ protected:
 
 TEST(LevelChoiceTexts, SayWhatAPlayerNeedsToKnow) {
     EXPECT_EQ(LevelChoiceDisplay::bestText({}), "Not finished yet");
-    EXPECT_EQ(LevelChoiceDisplay::bestText({83.456f, 1}), "Best 1:23.46, 1st place");
+    // Truncated, as the race clock shows it.
+    EXPECT_EQ(LevelChoiceDisplay::bestText({83.456f, 1}), "Best 1:23.45, 1st place");
     EXPECT_EQ(LevelChoiceDisplay::bestText({61.0f, 12}), "Best 1:01.00, #12 place");
     EXPECT_EQ(LevelChoiceDisplay::bestText({61.0f, std::nullopt}), "Best 1:01.00");
     EXPECT_EQ(LevelChoiceDisplay::arrowNoteText(1, 2), "Win level 1 to see level 2");

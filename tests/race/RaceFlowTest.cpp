@@ -5,7 +5,6 @@
 #include "RaceFixture.h"
 #include "engine/core/Log.h"
 #include "race/LevelRecord.h"
-#include "race/RaceTimeText.h"
 
 namespace lapline::test {
 namespace {
@@ -81,15 +80,6 @@ TEST_F(RaceFlowTest, TimeTexts) {
     EXPECT_EQ(GameManager::finalTimeText(125.9f), "2 : 5 : 0");
     EXPECT_EQ(GameManager::finalTimeText(59.99f), "0 : 59 : 0");
     EXPECT_EQ(GameManager::finalTimeText(0.0f), "0 : 0 : 0");
-}
-
-TEST(RaceTimeText, MinutesSecondsAndHundredths) {
-    EXPECT_EQ(raceTimeText(83.456f), "1:23.46");
-    EXPECT_EQ(raceTimeText(59.999f), "1:00.00");
-    EXPECT_EQ(raceTimeText(0), "0:00.00");
-    EXPECT_EQ(raceTimeText(754.5f), "12:34.50");
-    EXPECT_EQ(raceTimeText(-1), "-:--.--");
-    EXPECT_EQ(raceTimeText(std::nanf("")), "-:--.--");
 }
 
 // Each of the best time and the best place is kept until a finish beats it.

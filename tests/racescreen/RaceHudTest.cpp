@@ -5,84 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "RaceScreenFixture.h"
 #include "ads/BannerSpace.h"
-#include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/SteeringWheel.h"
-#include "engine/ui/UiLayout.h"
-#include "engine/vehicle/OnScreenControls.h"
-#include "race/Communicator.h"
-#include "scenes/LevelScene.h"
+#include "engine/ui/TextLabel.h"
 
 namespace lapline {
 namespace {
-
-// Level 1 with one opponent, played through a scripted finger and keys.
-class RaceHud : public testing::Test {
-protected:
-    void SetUp() override { prefs::deleteAll(); }
-    void TearDown() override {
-        world_.reset();
-        Communicator::DestroyInstance();
-    }
-
-    void load(int controlMode = 0, Vec2 screen = {1920, 1080}) {
-        prefs::setInt("ControlSettings", controlMode);
-        Communicator::DestroyInstance();
-        world_.reset();  // one world at a time
-        world_ = std::make_unique<World>();
-        script = std::make_shared<ScriptedInput>();
-        script->setScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
-        screen_ = screen;
-        world().addSystem<Input>().setSource(script);
-        RaceSetup setup;
-        setup.cars = 2;
-        registerScenes(world(), loadShippedLevels(), setup);
-        world().loadSceneNow(2);
-        frames(1);
-    }
-    World& world() { return *world_; }
-    void frames(int n) {
-        for (int k = 0; k < n; ++k)
-            world().runFrame(1.0f / 60);
-    }
-    // "Root/Child/..." found whether or not it is active.
-    SceneObject& object(const std::string& path) {
-        const auto slash = path.find('/');
-        for (SceneObject* root : world().rootObjects()) {
-            if (root->name() != path.substr(0, slash))
-                continue;
-            if (slash == std::string::npos)
-                return *root;
-            if (Transform* t = root->transform().find(path.substr(slash + 1)))
-                return t->sceneObject();
-        }
-        ADD_FAILURE() << "no " << path;
-        return *world().rootObjects().front();
-    }
-    Rect rect(const std::string& path) { return ui_layout::screenRect(object(path), screen_); }
-    Vec2 centre(const std::string& path) { return rect(path).center(); }
-    void tap(const std::string& path) {
-        script->touch(1, centre(path));
-        frames(1);
-        script->lift(1);
-        frames(1);
-    }
-    void key(const char* name) {
-        script->press(name);
-        frames(1);
-        script->release(name);
-        frames(1);
-    }
-    Transform& playerCar() { return world().findWithTag("Player")->transform(); }
-    OnScreenControls& controls() { return OnScreenControls::of(world()); }
-
-    std::unique_ptr<World> world_;
-    std::shared_ptr<ScriptedInput> script;
-    Vec2 screen_;
-};
 
 TEST_F(RaceHud, ATapOnThePauseButtonPausesAndTheResumeButtonResumes) {
     load();
@@ -116,15 +48,17 @@ TEST_F(RaceHud, EscapePAndStartPauseAndResumeButNotOverTheEndMenu) {
 
 TEST_F(RaceHud, TheEndMenusButtonsWorkWhereTheCanvasPutsThem) {
     load();
+    prefs::setInt("LevelComplete", 2);  // as finishing level 1 leaves it
     object("EndMenu").setActive(true);
-    frames(1);
-    // Side by side below the results, left to right.
+    frames(2);
+    // One above the other below the race's own results, left of every car's.
     const Rect restart = rect("EndMenu/RestartButton");
     const Rect menu = rect("EndMenu/MainMenuButton");
     const Rect next = rect("EndMenu/NextLevelButton");
-    EXPECT_LT(restart.x + restart.width, menu.x);
-    EXPECT_LT(menu.x + menu.width, next.x);
+    EXPECT_LT(restart.y + restart.height, next.y);
+    EXPECT_LT(menu.y + menu.height, restart.y);
     EXPECT_LT(next.y + next.height, rect("EndMenu/CashValue").y);
+    EXPECT_LT(next.x + next.width, rect("EndMenu/Results").x);
     tap("EndMenu/NextLevelButton");
     EXPECT_EQ(world().activeSceneIndex(), 3);
 }
@@ -201,7 +135,8 @@ TEST_F(RaceHud, EachControlModeShowsItsControls) {
 // From 4:3 to 21:9 the race screen keeps its corners, above the banner's place, and nothing
 // overlaps or leaves it.
 TEST_F(RaceHud, TheRaceScreenFitsFromFourThreeToTwentyOneNine) {
-    for (const Vec2 screen : {Vec2{1024, 768}, Vec2{1920, 1080}, Vec2{2560, 1080}}) {
+    for (const Vec2 screen :
+         {Vec2{1024, 768}, Vec2{1920, 1080}, Vec2{2400, 1080}, Vec2{2560, 1080}}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         for (const int mode : {0, 2}) {
             load(mode, screen);
@@ -219,6 +154,64 @@ TEST_F(RaceHud, TheRaceScreenFitsFromFourThreeToTwentyOneNine) {
         const Rect gas = rect("ControlsCanvas/Accelerate");
         EXPECT_NEAR(screen.x - (gas.x + gas.width), 40 * s, 0.01f);
         EXPECT_NEAR(gas.y, banner + 40 * s, 0.01f);
+    }
+}
+
+// Every control and label of a canvas, laid out whether or not it is shown.
+std::vector<const SceneObject*> controlsAndLabels(const SceneObject& canvas) {
+    std::vector<const SceneObject*> out;
+    for (const Transform* t : canvas.transform().children()) {
+        const SceneObject& o = t->sceneObject();
+        if (o.getComponent<Button>() || o.getComponent<TextLabel>())
+            out.push_back(&o);
+        if (!o.getComponent<Button>())  // a button's caption is its own
+            for (const SceneObject* inner : controlsAndLabels(o))
+                out.push_back(inner);
+    }
+    return out;
+}
+
+bool isWithin(const SceneObject& inner, const SceneObject& outer) {
+    for (const Transform* t = &inner.transform(); t; t = t->parent())
+        if (&t->sceneObject() == &outer)
+            return true;
+    return false;
+}
+
+// The end menu with a row for every car a level can hold, and the pause panel, at the sizes
+// players have: everything on the screen, no control or label over another.
+TEST_F(RaceHud, TheEndMenuAndThePausePanelHoldFromFourThreeToTwentyOneNine) {
+    for (const Vec2 screen :
+         {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{2400, 1080}, Vec2{1024, 768}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        load(0, screen);
+        for (const char* canvas : {"EndMenu", "PausePanel"}) {
+            SCOPED_TRACE(canvas);
+            const auto items = controlsAndLabels(object(canvas));
+            ASSERT_GE(items.size(), 4u);
+            for (const SceneObject* o : items) {
+                if (o->name().starts_with("Ad") || o->name().starts_with("Product"))
+                    continue;  // the native ad's own card
+                const Rect r = ui_layout::screenRect(*o, screen);
+                EXPECT_GE(r.x, 0) << o->name();
+                EXPECT_GE(r.y, 0) << o->name();
+                EXPECT_LE(r.x + r.width, screen.x + 0.01f) << o->name();
+                EXPECT_LE(r.y + r.height, screen.y + 0.01f) << o->name();
+            }
+            for (size_t a = 0; a < items.size(); ++a) {
+                for (size_t b = a + 1; b < items.size(); ++b) {
+                    const SceneObject &p = *items[a], &q = *items[b];
+                    if (isWithin(p, q) || isWithin(q, p))
+                        continue;
+                    const Rect u = ui_layout::screenRect(p, screen);
+                    const Rect v = ui_layout::screenRect(q, screen);
+                    const bool apart =
+                        u.x + u.width <= v.x + 0.01f || v.x + v.width <= u.x + 0.01f ||
+                        u.y + u.height <= v.y + 0.01f || v.y + v.height <= u.y + 0.01f;
+                    EXPECT_TRUE(apart) << p.name() << " overlaps " << q.name();
+                }
+            }
+        }
     }
 }
 
