@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/prefs/SettingsStore.h"
@@ -63,6 +64,42 @@ void SaveFortyKeys(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(SaveFortyKeys)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// A car purchase as the menu makes it, on a store of a game played a while (40 keys): one
+// transaction that reads the stored balance and ownership and writes balance, "carPurchased"
+// and ownership. Bought and given back in turn, so every round writes.
+void PurchaseTransaction(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lapline-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    {
+        SettingsStore store(dir / "settings.sqlite");
+        for (int k = 0; k < 37; ++k)
+            store.setInt("key" + std::to_string(k), k);
+        store.setInt("scores", 1000000);
+        if (!store.save())
+            state.SkipWithError("save failed");
+        using Entries = std::vector<SettingsStore::Entry>;
+        for (auto _ : state) {
+            const auto outcome =
+                store.saveWith([](const SettingsStore::Stored& now) -> SettingsStore::Decision {
+                    const std::int32_t coins = now.getInt("scores");
+                    const bool owned = now.getInt("purchaseState5") != 0;
+                    const std::int32_t after = owned ? coins + 10000 : coins - 10000;
+                    return Entries{{"scores", after},
+                                   {"carPurchased", after},
+                                   {"purchaseState5", owned ? 0 : 1}};
+                });
+            if (outcome != SettingsStore::Outcome::Written)
+                state.SkipWithError("the purchase was not written");
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(PurchaseTransaction)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// links: lapline_sdk_serialization lapline_engine_files
+// links: lapline_sdk_serialization lapline_sdk_manifest lapline_engine_files
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/files/BoundedJson.h"
+#include "sdk/manifest/AndroidManifestError.h"
+#include "sdk/manifest/ManifestDocument.h"
 #include "sdk/serialization/Bzip2.h"
 #include "sdk/serialization/SerializationErrors.h"
 #include "sdk/serialization/XmlTree.h"
@@ -69,6 +71,20 @@ void XmlFortyThousandAttributes(benchmark::State& state) {
         parseXml(bytes);
 }
 BENCHMARK(XmlFortyThousandAttributes)->Unit(benchmark::kMillisecond);
+
+void ManifestTwoHundredThousandAttributes(benchmark::State& state) {
+    std::string xml = "<manifest package='com.x'><application";
+    for (int k = 0; k < 200000; ++k)
+        xml += " a" + std::to_string(k) + "='1'";
+    xml += "/></manifest>";
+    for (auto _ : state) {
+        try {
+            TovarnSDKSlim::ManifestDocument::parse(xml, "AndroidManifest.xml");
+        } catch (const TovarnSDKSlim::AndroidManifestError&) {
+        }
+    }
+}
+BENCHMARK(ManifestTwoHundredThousandAttributes)->Unit(benchmark::kMillisecond);
 
 void XmlSixMillionEmptyElements(benchmark::State& state) {
     for (auto _ : state) {

@@ -105,8 +105,8 @@ QuillPromo::Quill_Data fiftyApps() {
     return data;
 }
 
-// Writing the cache file of a 50-app list: encoding, a new file, its flush to the disk and
-// the rename over the old one.
+// Writing the cache file of a 50-app list: encoding, a new file beside the old one (not
+// flushed to the disk) and the rename over it.
 void WriteCacheFile50Apps(benchmark::State& state) {
     const auto folder = tempFolder();
     const auto path = folder / "Quill_SettingsFile.quill";

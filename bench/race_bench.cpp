@@ -1,21 +1,25 @@
-// links: lapline_scenes lapline_engine_vehicle
+// links: lapline_headless lapline_scenes lapline_engine_vehicle
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
 #include "engine/files/Folders.h"
+#include "engine/files/RegularFile.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/WheelRaycaster.h"
+#include "headless/HeadlessRace.h"
 #include "race/Communicator.h"
-#include "scenes/HeadlessRace.h"
 #include "scenes/LevelScene.h"
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
@@ -182,6 +186,64 @@ BENCHMARK(BM_GameBesideBulletAlone)
     ->DenseRange(1, 3)
     ->Iterations(50)
     ->Unit(benchmark::kMillisecond);
+
+// Level 1's file with its path resampled into `count` waypoints evenly along it.
+std::string levelOneWith(size_t count) {
+    std::string error;
+    auto doc = nlohmann::json::parse(readRegularFile(levelFile(1), 1u << 24, error).value());
+    const std::vector<Vec3>& path = levels().at(1).waypoints;
+    std::vector<float> at{0};
+    for (size_t k = 0; k < path.size(); ++k)
+        at.push_back(at.back() + distance(path[k], path[(k + 1) % path.size()]));
+    nlohmann::json points = nlohmann::json::array();
+    size_t segment = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const float s = at.back() * static_cast<float>(i) / static_cast<float>(count);
+        while (at[segment + 1] < s)
+            ++segment;
+        const float t = (s - at[segment]) / std::max(at[segment + 1] - at[segment], 1e-6f);
+        const Vec3 p = lerp(path[segment], path[(segment + 1) % path.size()], t);
+        points.push_back({p.x, p.y, p.z});
+    }
+    doc["waypoints"] = std::move(points);
+    return doc.dump();
+}
+
+// A file with 230,000 waypoints (about 5 MB): read and refused.
+void BM_RefuseATrackOfTooManyWaypoints(benchmark::State& state) {
+    const std::string text = levelOneWith(230000);
+    for (auto _ : state) {
+        try {
+            parseLevel(text, "level1.json");
+            state.SkipWithError("a level of 230,000 waypoints was not refused");
+        } catch (const LevelError&) {
+        }
+    }
+    state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(BM_RefuseATrackOfTooManyWaypoints)->Unit(benchmark::kMillisecond);
+
+// One lap of level 1 on a path of 20,000 waypoints (every 6 cm), raced for two minutes of race
+// time: so many nodes that no follower finishes a lap (it reaches one a frame), which is the
+// level's fault; what counts is that the game keeps pace. "x_realtime" as above, the scene's
+// build and teardown included.
+void BM_RaceATrackOf20000Waypoints(benchmark::State& state) {
+    LevelSet dense = levels();
+    dense.insert_or_assign(1, parseLevel(levelOneWith(kMaxWaypoints), "level1.json"));
+    double simulated = 0, cpu = 0;
+    for (auto _ : state) {
+        HeadlessRaceOptions options;
+        options.setup.laps = 1;
+        options.maxSeconds = 120;
+        const auto start = std::chrono::steady_clock::now();
+        const RaceOutcome outcome = runHeadlessRace(dense, options);
+        cpu += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        simulated += outcome.simulatedSeconds;
+    }
+    state.counters["x_realtime"] = simulated / cpu;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_RaceATrackOf20000Waypoints)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lapline

@@ -1,8 +1,8 @@
-// links: lapline_scenes lapline_engine_ui
+// links: lapline_autopilot lapline_scenes lapline_engine_ui
 // Drawing figures, off-screen on Mesa's software rasteriser with two threads (LP_NUM_THREADS
 // is set to 2 unless the environment sets it): race frames of every shipped level at
-// 1280x720 with the whole field and the race screen, the renderer's own CPU time, memory,
-// and a 6x capture of 1280x720.
+// 1280x720 with the whole field and the race screen (its minimap too), frames with the end
+// menu's results table up, the renderer's own CPU time, memory, and a 6x capture of 1280x720.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/Autopilot.h"
 #include "engine/core/World.h"
 #include "engine/files/Folders.h"
 #include "engine/input/Input.h"
@@ -25,7 +26,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiDrawing.h"
 #include "race/Communicator.h"
-#include "scenes/Autopilot.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ScenePhysics.h"
 
@@ -150,6 +150,34 @@ void raceFrames(const LevelSet& levels, int level) {
     std::printf("  memory: %.0f MB resident after the frames\n", residentMegabytes());
 }
 
+// Frames with the end menu up over the race going on behind it, its results table full.
+void endMenuFrames(const LevelSet& levels) {
+    RaceWorld race(levels, 1, g_size);
+    race.renderer->setEnabled(false);
+    const SceneObject* menu = race.world.find("EndMenu");
+    for (int k = 0; k < 60 * 400 && !(menu && menu->activeSelf()); ++k) {
+        race.world.runFrame(1.0f / 60);
+        menu = race.world.find("EndMenu");
+    }
+    if (!menu || !menu->activeSelf()) {
+        std::fprintf(stderr, "render_bench: level 1 did not finish\n");
+        std::exit(1);
+    }
+    race.renderer->setEnabled(true);
+    std::vector<double> frame;
+    for (int k = 0; k < 600; ++k) {
+        const auto start = Clock::now();
+        race.world.runFrame(1.0f / 60);
+        frame.push_back(ms(Clock::now() - start));
+    }
+    const double median = percentile(frame, 0.5);
+    std::printf(
+        "end menu of level 1 (its results table up), %dx%d: frame median %.2f ms (%.0f fps), "
+        "p99 %.2f ms; %d draw calls\n",
+        g_size.width, g_size.height, median, 1000.0 / median, percentile(frame, 0.99),
+        race.renderer->stats().drawCalls);
+}
+
 void capture(const LevelSet& levels) {
     RaceWorld race(levels, 1, {1280, 720});
     for (int k = 0; k < 60 * 8; ++k)
@@ -199,6 +227,8 @@ int main(int argc, char** argv) {
         if (only == 0 || number == only)
             raceFrames(levels, number);
     }
+    if (only == 0 && g_ui)
+        endMenuFrames(levels);
     std::printf("peak memory of the frames: %.0f MB\n", peakMegabytes());
     if (only == 0)
         capture(levels);

@@ -4,10 +4,13 @@
 // directly (Bullet alone) and through the engine (scene objects, rigid bodies, car controllers,
 // transform sync, contact reports), each with wheel rays into the whole world or into the
 // track only. Counters: microseconds per physics step and how many times faster than real time.
+//
+// "Bullet alone" is the baseline the engine's cost is read against, so it builds its Bullet
+// worlds and bodies itself, as Bullet's own examples do; the vehicles, their wheel rays and the
+// engine force are the product's (RaycastVehicle.h, WheelRaycaster.h).
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/vehicle/CarController.h"
+#include "engine/vehicle/RaycastVehicle.h"
 #include "engine/vehicle/WheelRaycaster.h"
 
 namespace {
@@ -70,28 +74,8 @@ void report(benchmark::State& state) {
 // How the wheel rays look for ground.
 enum Rays {
     kWholeWorld = 0,     // Bullet's raycaster: every object of the dynamics world
-    kTrackPerRay = 1,    // only the static track, each ray walking the track's tree
+    kTrackPerRay = 1,    // only the static track, each ray walking its tree (ours, unprepared)
     kTrackPrepared = 2,  // only the static track, gathered once per car and step (ours)
-};
-
-// kTrackPerRay: the simplest track-only raycaster.
-class OnlyTrack final : public btVehicleRaycaster {
-public:
-    explicit OnlyTrack(btCollisionWorld& track) : track_(track) {}
-    void* castRay(const btVector3& from, const btVector3& to,
-                  btVehicleRaycasterResult& result) override {
-        btCollisionWorld::ClosestRayResultCallback callback(from, to);
-        track_.rayTest(from, to, callback);
-        if (!callback.hasHit())
-            return nullptr;
-        result.m_hitPointInWorld = callback.m_hitPointWorld;
-        result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
-        result.m_distFraction = callback.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(callback.m_collisionObject);
-    }
-
-private:
-    btCollisionWorld& track_;
 };
 
 struct BulletOnly {
@@ -148,33 +132,13 @@ struct BulletOnly {
             body->setActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(body.get());
 
-            btRaycastVehicle::btVehicleTuning tuning;
-            tuning.m_suspensionStiffness = s.suspensionStiffness;
-            tuning.m_suspensionCompression = s.dampingCompression;
-            tuning.m_suspensionDamping = s.dampingRelaxation;
-            tuning.m_maxSuspensionTravelCm = s.suspensionTravel * 100;
-            tuning.m_frictionSlip = s.grip;
-            tuning.m_maxSuspensionForce = s.mass * 9.81f * 2;
-            if (rays == kWholeWorld) {
+            if (rays == kWholeWorld)
                 raycasters.push_back(std::make_unique<btDefaultVehicleRaycaster>(&world));
-            } else if (rays == kTrackPerRay) {
-                raycasters.push_back(std::make_unique<OnlyTrack>(track));
-            } else {
+            else
                 raycasters.push_back(std::make_unique<WheelRaycaster>(track, kAllLayers));
-            }
-            auto vehicle =
-                std::make_unique<btRaycastVehicle>(tuning, body.get(), raycasters.back().get());
-            vehicle->setCoordinateSystem(0, 1, 2);
-            const float x[4] = {-s.halfTrack, s.halfTrack, -s.halfTrack, s.halfTrack};
-            const float z[4] = {s.frontAxle, s.frontAxle, s.rearAxle, s.rearAxle};
-            for (int w = 0; w < 4; ++w) {
-                const Vec3 c = Vec3{x[w], s.suspensionTop, z[w]} - s.centerOfMass;
-                vehicle
-                    ->addWheel(btVector3(c.x, c.y, c.z), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                               s.suspensionRestLength, s.wheelRadius, tuning, w < 2)
-                    .m_rollInfluence = s.rollInfluence;
+            auto vehicle = makeRaycastVehicle(s, *body, *raycasters.back(), s.centerOfMass);
+            for (int w = 0; w < 4; ++w)
                 vehicle->applyEngineForce(s.engineForce / 4, w);
-            }
             vehicle->setSteeringValue(kSteer * s.maxSteerAngle * kDegToRad, 0);
             vehicle->setSteeringValue(kSteer * s.maxSteerAngle * kDegToRad, 1);
             shapes.push_back(std::move(shape));
@@ -199,7 +163,7 @@ struct BulletOnly {
         for (size_t i = 0; i < vehicles.size(); ++i) {
             btRaycastVehicle& v = *vehicles[i];
             const float speed = v.getCurrentSpeedKmHour() / 3.6f;
-            const float force = s.engineForce * std::clamp((top - speed) / (0.25f * top), 0.f, 1.f);
+            const float force = s.engineForce * engineTaper(speed, top);
             for (int w = 0; w < 4; ++w)
                 v.applyEngineForce(force / 4, w);
             if (rays == kTrackPrepared)

@@ -1,6 +1,6 @@
 // A level file: any bytes give a level or a LevelError.
 #include "FuzzSupport.h"
-#include "scenes/LevelData.h"
+#include "gamedata/LevelData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     lapline::fuzz::quietLog();

@@ -3,7 +3,7 @@
 # program, for example --benchmark_filter=Race.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh game tests bench  # build/ holds the tests too
 scripts/build.sh
 status=0
 for bench in build/bench/*_bench; do

@@ -6,12 +6,12 @@
 # run. To keep a crash as a test, fix it and copy the input into fuzz/corpus/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh game fuzz
 
 seconds="${1:-30}"
 shift || true
 dir=build-fuzz
-flags=(-DLAPLINE_FUZZ=ON -DLAPLINE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+flags=(-DLAPLINE_FUZZ=ON -DLAPLINE_TESTS=OFF -DLAPLINE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
        -DCMAKE_CXX_COMPILER=clang++)
 if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR="$PWD"

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes content/audio/music.wav and content/audio/engine.wav, synthesized from scratch.
+"""Writes the game's sounds to content/audio/, synthesized from scratch.
 
 music.wav: an original 16-second loop (8 bars at 120 beats a minute, A minor, F, C, G):
 kick, snare and hats, a plucked bass on the roots and an arpeggio above. Every note ends
@@ -7,6 +7,17 @@ inside the loop, so it repeats without a seam.
 
 engine.wav: 0.4 seconds of engine hum at 55 firings a second (idle), whole cycles only, so
 it loops seamlessly; the game raises its pitch with the car's speed.
+
+skid.wav: a tyre's squeal, a wavering whistle over hiss, about half a second that loops
+seamlessly (the game fades it with how hard the tyres slide).
+
+impact.wav: the knock of a car against a fence or another car, a thud and a crunch.
+
+beep.wav, go.wav: the start countdown's beeps, 880 Hz for 3, 2 and 1, and a longer one an
+octave up for GO.
+
+fanfare.wav (a win) and finish.wav (any other place): a brass-like flourish on a major chord,
+and a shorter, plainer one.
 
 Mono, 16-bit, 22050 Hz. Only the standard library; the random parts are seeded, so the
 files come out the same on every run.
@@ -137,10 +148,99 @@ def engine():
     return out
 
 
+def skid():
+    # Half a second whose last 20 ms are faded into its first, so the loop has no seam.
+    n = RATE // 2
+    rng = random.Random(11)
+    hiss = [rng.uniform(-1, 1) for _ in range(n)]
+    out, phase, low = [], 0.0, 0.0
+    for i in range(n):
+        t = i / RATE
+        freq = 1300 + 90 * math.sin(2 * math.pi * 20 * t)
+        phase += 2 * math.pi * freq / RATE
+        whistle = math.sin(phase) + 0.35 * math.sin(2 * phase + 0.4) + 0.15 * math.sin(3 * phase)
+        low += 0.35 * (hiss[i] - low)  # rubber's rasp: noise with its top cut
+        out.append(0.55 * whistle + 0.6 * low)
+    fade = int(0.02 * RATE)
+    for i in range(fade):
+        w = i / fade
+        out[i] = out[i] * w + out[n - fade + i] * (1 - w)
+    return out[: n - fade]
+
+
+def impact():
+    n = int(0.45 * RATE)
+    rng = random.Random(5)
+    out, phase, last = [], 0.0, 0.0
+    for i in range(n):
+        t = i / RATE
+        freq = 60 + 90 * math.exp(-t * 25)  # a thud that drops
+        phase += 2 * math.pi * freq / RATE
+        thud = math.exp(-t * 7) * math.sin(phase)
+        white = rng.uniform(-1, 1)
+        crunch = math.exp(-t * 12) * (white - 0.6 * last)  # bright, short
+        last = white
+        rattle = 0.25 * math.exp(-t * 9) * rng.uniform(-1, 1) * (0.5 + 0.5 * math.sin(2 * math.pi * 37 * t))
+        out.append(min(1.0, t / 0.002) * (1.0 * thud + 0.55 * crunch + rattle))
+    return out
+
+
+def beep(freq, seconds):
+    n = int(seconds * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, t / 0.005) * min(1.0, (n - i) / (0.03 * RATE))
+        s = math.sin(2 * math.pi * freq * t) + 0.2 * math.sin(2 * math.pi * 2 * freq * t)
+        out.append(env * s)
+    return out
+
+
+def brass(freq, seconds, level):
+    """A note of many harmonics whose brightness swells in, like a horn."""
+    n = int(seconds * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, t / 0.03) * min(1.0, (n - i) / (0.08 * RATE))
+        bright = min(1.0, t / 0.12)
+        s = sum((bright ** (h - 1)) / h * math.sin(2 * math.pi * freq * h * t)
+                for h in range(1, 7))
+        s *= 1 + 0.02 * math.sin(2 * math.pi * 5.5 * t)  # a little vibrato of loudness
+        out.append(level * env * s)
+    return out
+
+
+def flourish(notes):
+    """(start s, midi note, length s) triples, mixed."""
+    end = max(start + length for start, _, length in notes)
+    buf = [0.0] * int((end + 0.05) * RATE)
+    for start, note, length in notes:
+        add(buf, int(start * RATE), brass(midi(note), length, 0.5))
+    return buf
+
+
+def fanfare():
+    # C major: a rising call and a held chord.
+    return flourish([(0.0, 60, 0.16), (0.16, 64, 0.16), (0.32, 67, 0.16), (0.48, 72, 0.5),
+                     (1.0, 67, 0.14), (1.14, 72, 1.1), (1.14, 76, 1.1), (1.14, 79, 1.1)])
+
+
+def finish():
+    # The same key, plainer: two notes and a soft chord.
+    return flourish([(0.0, 67, 0.18), (0.2, 72, 0.7), (0.2, 64, 0.7)])
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_wav("music.wav", music())
     write_wav("engine.wav", engine(), peak=0.7)
+    write_wav("skid.wav", skid(), peak=0.7)
+    write_wav("impact.wav", impact(), peak=0.9)
+    write_wav("beep.wav", beep(880, 0.18), peak=0.8)
+    write_wav("go.wav", beep(1760, 0.45), peak=0.8)
+    write_wav("fanfare.wav", fanfare(), peak=0.8)
+    write_wav("finish.wav", finish(), peak=0.8)
     return 0
 
 

@@ -7,7 +7,8 @@ the finish line sits on the first point, facing the second. The script derives t
 mesh, both fences, the dead zone under the track, the waypoints (node 0 after the line,
 the final node just before it), the finish trigger, a grid behind the line with one slot
 per car (the player's slot last) and the opponents, each driving the car model of
-content/cars/ its circuit names.
+content/cars/ its circuit names, and the scenery round the track: the colours of the sky, the
+land and the fences, the sun, and what grows or stands beside the road.
 """
 import json
 import math
@@ -35,10 +36,33 @@ LANES = [[-4.5, -1.5], [4.5, 1.5]]   # by column, then row
 
 MAX_CARS = 11          # every place has its ordinal, "1st" ... "11th"
 
+# What each circuit's land looks like. Colours are red, green, blue from 0 to 1; a member left
+# out keeps the game's own (the park's) look.
+PARK = {"name": "green park", "plants": "trees"}
+CANYON = {
+    "name": "dry canyon",
+    "sky": [0.33, 0.52, 0.8], "horizon": [0.93, 0.8, 0.62],
+    "ground": [0.7, 0.48, 0.28], "verge": [0.66, 0.49, 0.32], "bank": [0.6, 0.38, 0.22],
+    "fenceWall": [0.8, 0.72, 0.6], "fenceBand": [0.75, 0.22, 0.12],
+    "plants": "rocks", "foliage": [0.58, 0.32, 0.2],
+    "sunElevation": 58, "sunAzimuth": 30, "sunColor": [1.0, 0.93, 0.78],
+    "skyLight": [0.6, 0.58, 0.58], "hazeFrom": 100, "hazeTo": 900,
+}
+COAST = {
+    "name": "coast at dusk",
+    "sky": [0.17, 0.15, 0.38], "horizon": [0.98, 0.6, 0.38],
+    "ground": [0.8, 0.72, 0.52], "beyond": [0.14, 0.3, 0.44], "verge": [0.5, 0.58, 0.32],
+    "bank": [0.72, 0.63, 0.45], "fenceWall": [0.85, 0.83, 0.8], "fenceBand": [0.95, 0.72, 0.1],
+    "plants": "palms", "foliage": [0.2, 0.45, 0.2], "trunk": [0.5, 0.37, 0.24],
+    "sunElevation": 3, "sunAzimuth": 215, "sunColor": [1.0, 0.64, 0.4],
+    "skyLight": [0.66, 0.58, 0.72], "hazeFrom": 90, "hazeTo": 850,
+}
+
 CIRCUITS = [
     {
         "file": "level1.json",
         "name": "Oval",
+        "scenery": PARK,
         "numberOfLaps": 3,
         # Opponents' car models, the slower ones first.
         "cars": ["rival_hatch_teal", "rival_sedan_grey", "rival_van_yellow", "rival_pickup_red",
@@ -54,6 +78,7 @@ CIRCUITS = [
     {
         "file": "level2.json",
         "name": "Kidney",
+        "scenery": CANYON,
         "numberOfLaps": 3,
         "cars": ["rival_sedan_grey", "rival_van_yellow", "rival_pickup_red", "rival_coupe_green",
                  "rival_hatch_pink", "rival_sedan_maroon", "rival_racer_white"],
@@ -65,6 +90,7 @@ CIRCUITS = [
     {
         "file": "level3.json",
         "name": "Chicane Ring",
+        "scenery": COAST,
         "numberOfLaps": 3,
         "cars": ["rival_pickup_red", "rival_coupe_green", "rival_hatch_pink", "rival_sedan_maroon",
                  "rival_racer_white", "rival_coupe_navy", "rival_pickup_black", "rival_racer_lime",
@@ -259,6 +285,7 @@ def build(circuit):
         "spawnGrid": grid,
         "opponents": [{"name": "Opponent%d" % k, "tag": "AI%d" % k, "car": car}
                       for k, car in enumerate(circuit["cars"], start=1)],
+        "scenery": circuit["scenery"],
     }
     gaps = [math.dist(nodes[k], nodes[k + 1]) for k in range(len(nodes) - 1)]
     print("%-14s length %6.0f m, min radius %5.0f m, %d nodes, max gap %.1f m, %d cars" % (

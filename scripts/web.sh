@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game as a web page: installs what is needed, builds the libraries for WebAssembly from
 # their Debian sources (cached, see scripts/web/deps.sh) and the page into build-web/, then
-# serves it with `lapline serve` (built natively into build/).
+# serves it with `lapline serve` (the player's native build, build-release/).
 # Usage: scripts/web.sh [--host ADDR] [--port N]   serve on http://ADDR:N/ (127.0.0.1:8080)
 #        scripts/web.sh --check [TEST OPTIONS]     build, then run the browser test
 #                                                  (scripts/web/browser_test.mjs); its exit code
@@ -23,7 +23,6 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-scripts/setup.sh
 scripts/web/setup.sh
 
 prefix=$(scripts/web/deps.sh | tail -1)
@@ -40,15 +39,13 @@ PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" emcmake cmake -S . -B build-web "${fla
 cmake --build build-web --parallel "$(nproc)"
 page=build-web/src/app
 
-# The server, natively: the desktop build's lapline alone.
-native=(-DLAPLINE_WARNINGS_AS_ERRORS=ON)
-command -v ccache >/dev/null && native+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build -G Ninja "${native[@]}" >/dev/null
-cmake --build build --target lapline --parallel "$(nproc)"
+# The server, and the transcripts the page's are compared with: the native game alone.
+scripts/build.sh --release
+lapline=build-release/src/app/lapline
 
 if $check; then
     (cd scripts/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-    exec node scripts/web/browser_test.mjs --lapline build/src/app/lapline --page "$page" \
+    exec node scripts/web/browser_test.mjs --lapline "$lapline" --page "$page" \
         "${test_options[@]}"
 fi
 # Where a phone on the same network finds it.
@@ -61,4 +58,4 @@ for address in "${addresses[@]}"; do
     [[ "$address" == *:* ]] && address="[$address]"
     echo "From a phone on the same network: http://$address:$port/"
 done
-exec build/src/app/lapline serve --page "$page" --host "$host" --port "$port"
+exec "$lapline" serve --page "$page" --host "$host" --port "$port"

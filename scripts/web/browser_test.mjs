@@ -359,14 +359,6 @@ function nativeTranscript(script) {
   }
 }
 
-// Lines that tell what the maker's server and the ad network had delivered by then: the
-// cross-promotion card (and which game it shows), the banner, whether the rewarded video is
-// ready. Headless runs take downloads in when they arrive, by the wall clock, in both builds
-// (and the card's pick draws from the game's one random source), so these are left out;
-// everything else must be the same line for line.
-const dependsOnDownloads = (line) =>
-  /^ {2}(button AdHolder|image TestBannerCreative|button videoButton) /.test(line);
-
 async function scriptedPlayer(browser, origin) {
   const lines = [];
   const page = await newPage(browser, 844, 390, lines);
@@ -377,10 +369,12 @@ async function scriptedPlayer(browser, origin) {
   const ended = lines.find((l) => l.text.startsWith("lapline: the script ended"));
   // The transcript is the program's standard output: the page's console.log lines.
   const web = lines.filter((l) => l.type === "log" && !l.text.startsWith("lapline: "))
-    .map((l) => l.text).filter((l) => l !== "" && !dependsOnDownloads(l));
+    .map((l) => l.text).filter((l) => l !== "");
+  // What had been downloaded by each line (the cross-promotion card, the banner, whether the
+  // rewarded video is ready) is the same too: in both builds a headless run sees each download
+  // at the same game time.
   const native = nativeTranscript(path.join(root, "scripts/sessions/first_launch.lps"))
-    .split("\n").filter((l) => l !== "" && !dependsOnDownloads(l));
-  const downloadLines = lines.filter((l) => l.type === "log" && dependsOnDownloads(l.text)).length;
+    .split("\n").filter((l) => l !== "");
   let first = -1;
   for (let i = 0; i < Math.max(native.length, web.length); i++)
     if (native[i] !== web[i]) { first = i; break; }
@@ -395,7 +389,7 @@ async function scriptedPlayer(browser, origin) {
         ended ? ended.text : "no end");
   check("first_launch.lps gives the native transcript in the page up to the race",
         first < 0 || first >= checked,
-        first < 0 || first >= checked ? `${checked} lines, the downloads' ${downloadLines} left out`
+        first < 0 || first >= checked ? `${checked} lines`
           : `line ${first + 1}: native "${native[first]}", page "${web[first]}"`);
   if (first < 0)
     console.log(`  from the race on: the same, ${native.length - checked} lines`);

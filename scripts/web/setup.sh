@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the web page's build and its browser test need from Debian (emscripten, the
-# tools that unpack and prepare the libraries' sources, Chromium, Node.js), and the source
-# lines that apt-get source reads. Safe to rerun.
+# Adds the source lines that apt-get source reads, then installs what the web page's build
+# and its browser test need (setup.sh's web group) and the game's own packages (the page's
+# server is the native game). Safe to rerun.
 set -euo pipefail
 
 sudo=""
@@ -29,7 +29,4 @@ EOF
     $sudo apt-get update -qq
 fi
 
-packages=(emscripten dpkg-dev tcl chromium chromium-driver)
-command -v node >/dev/null || packages+=(nodejs)
-command -v npm >/dev/null || packages+=(npm)
-exec "$(dirname "$0")/../setup.sh" "${packages[@]}"
+exec "$(dirname "$0")/../setup.sh" game web

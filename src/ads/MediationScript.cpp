@@ -1,13 +1,13 @@
 #include "ads/MediationScript.h"
 
 #include <ctime>
-#include <sstream>
 
 #include "ads/MediationSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/text/InvariantNumbers.h"
 #include "frontend/AdRewardManager.h"
 #include "services/ads/MobileAds.h"
 
@@ -39,14 +39,6 @@ std::chrono::system_clock::time_point birthday() {
     date.tm_mday = 1;
     date.tm_isdst = -1;
     return std::chrono::system_clock::from_time_t(std::mktime(&date));
-}
-
-// The default decimal text of a double: shortest form that reads back the same.
-std::string decimal(double value) {
-    std::ostringstream text;
-    text.precision(15);
-    text << value;
-    return text.str();
 }
 
 }  // namespace
@@ -293,9 +285,11 @@ void MediationScript::HandleRewardedAdFailedToShow(const Ad&, const ads::AdError
 }
 
 void MediationScript::CallBackRewardedVideo(const Ad&, const ads::Reward& args) {
-    log::info("HandleRewardedAdRewarded event received for " + decimal(args.amount) + " " +
-              args.type);
+    log::info("HandleRewardedAdRewarded event received for " +
+              invariant::formatDouble(args.amount) + " " + args.type);
     earnedReward = true;
+    if (AdRewardManager::RM)
+        AdRewardManager::RM->RewardEarned();
 }
 
 void MediationScript::HandleRewardedAdClosed(const Ad&, const EventArgs&) {

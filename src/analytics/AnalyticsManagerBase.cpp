@@ -15,6 +15,11 @@ namespace TovarnSDKSlim {
 namespace services = lapline::services;
 namespace log = lapline::log;
 
+namespace {
+// A platform's check takes a moment; a headless frame waits this long for it at most.
+constexpr double kDependencyCheckPatience = 10;
+}  // namespace
+
 lapline::Event<> AnalyticsManagerBase::OnFirebaseInitializedEvent = [] {
     lapline::Event<> event;
     event.addListener([] {});
@@ -123,12 +128,16 @@ void AnalyticsManagerBase::FacebookInit(std::function<void()> i_OnInitialized) {
 }
 
 void AnalyticsManagerBase::InitFirebase() {
-    lapline::World* world = &this->world();
+    // The check's completion is outside work the game awaits: a headless run sees it in the
+    // next frame, whatever the worker thread takes.
+    const lapline::OutsideJob check = world().beginOutsideJob(0, kDependencyCheckPatience, [] {
+        log::error("Firebase-Init: the dependency check did not complete");
+    });
     services::firebase().checkAndFixDependenciesAsync(
-        [world, self = lapline::Ref<AnalyticsManagerBase>(this)](
-            services::DependencyStatus status) mutable {
+        [check,
+         self = lapline::Ref<AnalyticsManagerBase>(this)](services::DependencyStatus status) {
             // On the client's worker thread: hand over and touch nothing else.
-            world->postToMainThread([self = std::move(self), status] {
+            check.finish([self, status] {
                 if (AnalyticsManagerBase* manager = self.get())
                     manager->OnDependencyCheckCompleted(status);
             });

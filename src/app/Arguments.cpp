@@ -5,7 +5,10 @@
 
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <system_error>
+
+#include "gamedata/LevelData.h"
 
 namespace lapline::app {
 
@@ -79,6 +82,25 @@ CLI::Validator notEmpty() {
             return text.empty() ? std::string("must not be empty") : std::string();
         },
         "TEXT");
+}
+
+CLI::Validator existingLevel() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            const int count = shippedLevelCount();
+            const std::string levels =
+                count == 0   ? "there are no levels in " + levelFile(1).parent_path().string()
+                : count == 1 ? "the one level is 1"
+                             : "the levels are 1 to " + std::to_string(count);
+            const auto level = parseWholeNumber(text, std::numeric_limits<std::int64_t>::min(),
+                                                std::numeric_limits<std::int64_t>::max());
+            if (!level)
+                return "must be a whole number; " + levels;
+            if (*level < 1 || *level > count)
+                return "there is no level " + text + "; " + levels;
+            return {};
+        },
+        "LEVEL");
 }
 
 CLI::Validator dataFolder() {

@@ -24,6 +24,9 @@ CLI::Validator wholeNumber(std::int64_t min, std::int64_t max);
 CLI::Validator unsignedWholeNumber();
 // "must not be empty"
 CLI::Validator notEmpty();
+// A level that is shipped (content/levels/level<N>.json exists): "there is no level 4; the
+// levels are 1 to 3".
+CLI::Validator existingLevel();
 // A persistent data folder: not empty, a folder (created when missing) that can be written, or
 // that at least holds saved settings to read.
 CLI::Validator dataFolder();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/render/GraphicsContext.h"
-#include "scenes/LevelData.h"
+#include "gamedata/LevelData.h"
 
 namespace lapline {
 class InputSource;

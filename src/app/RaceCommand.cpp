@@ -11,9 +11,10 @@
 #include "app/Arguments.h"
 #include "app/LevelWorld.h"
 #include "engine/prefs/SettingsStore.h"
-#include "scenes/HeadlessRace.h"
-#include "scenes/LevelData.h"
-#include "scenes/RaceReport.h"
+#include "gamedata/LevelData.h"
+#include "headless/HeadlessRace.h"
+#include "headless/RaceReport.h"
+#include "race/RaceTimes.h"
 
 namespace lapline::app {
 
@@ -36,12 +37,22 @@ int fail(const std::string& message) {
 // The race saved as it went; whatever is still pending is the result that did not reach the
 // disk.
 int resultSaved() {
-    SettingsStore& store = SettingsStore::shared();
-    if (store.save())
+    const auto unsaved = saveRaceResult(SettingsStore::shared());
+    if (!unsaved)
         return 0;
     std::fflush(stdout);
-    std::fprintf(stderr, "lapline race: the result was not saved: %s\n", store.problem().c_str());
+    std::fprintf(stderr, "lapline race: %s\n", unsaved->c_str());
     return 1;
+}
+
+// The player's race time as the command line shows times; the end menu's own label (whole
+// seconds) is in --json.
+std::string playerTime(const RaceOutcome& outcome) {
+    for (const CarResult& car : outcome.cars) {
+        if (car.tag == "Player" && car.finishTime)
+            return raceTimeText(*car.finishTime);
+    }
+    return outcome.time;
 }
 
 int runRace(const RaceArgs& args) {
@@ -93,7 +104,7 @@ int runRace(const RaceArgs& args) {
     }
     options.report = [](const RaceLabels& l) {
         std::printf("t=%4.0fs  position %-8s laps %-6s time %s\n", l.levelTime, l.position.c_str(),
-                    l.laps.c_str(), l.time.c_str());
+                    l.laps.c_str(), raceTimeText(l.raceTime).c_str());
         std::fflush(stdout);
     };
     const int cars = args.cars.value_or(level.maxCars());
@@ -110,7 +121,7 @@ int runRace(const RaceArgs& args) {
     // A twelfth place has no position text; the label stays empty.
     std::printf("Finished: position %s  time %s  coins %s\n",
                 outcome.position.empty() ? "(empty)" : outcome.position.c_str(),
-                outcome.time.c_str(), outcome.coins.c_str());
+                playerTime(outcome).c_str(), outcome.coins.c_str());
     std::printf("Finish order:");
     for (size_t k = 0; k < outcome.finishOrder.size(); ++k)
         std::printf(" %zu. %s", k + 1, outcome.finishOrder[k].c_str());
@@ -131,7 +142,7 @@ void addRaceCommand(CLI::App& app, int& exitCode) {
     auto* race = app.add_subcommand("race", "Run one race headless, the player's car on autopilot");
     race->add_option("--level", args->level, "Level number (1, 2, ...)")
         ->required()
-        ->check(wholeNumber(1, 999));
+        ->check(existingLevel());
     race->add_option("--car", args->car, "Garage slot of the player's car")
         ->check(wholeNumber(0, 9));
     race->add_option("--laps", args->laps, "Laps, instead of the level's")

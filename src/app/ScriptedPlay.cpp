@@ -2,18 +2,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/PageProbe.h"
 #include "engine/core/MainLoop.h"
-#include "scenes/LevelData.h"
-#include "scenes/PlayScript.h"
-#include "scenes/ScriptedPlayer.h"
+#include "engine/files/RegularFile.h"
+#include "gamedata/LevelData.h"
+#include "headless/PlayScript.h"
+#include "headless/ScriptedPlayer.h"
 
 namespace lapline::app {
 
@@ -21,23 +20,17 @@ namespace {
 constexpr std::uintmax_t kMaxScriptBytes = 1u << 20;
 }  // namespace
 
-int runScriptedPlay(const std::string& script, std::uint64_t seed) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(script, error);
-    std::ifstream in(script, std::ios::binary);
-    if (error || !in) {
-        std::fprintf(stderr, "lapline play: cannot read %s\n", script.c_str());
+int runScriptedPlay(const std::string& script, std::uint64_t seed, PixelSize screen) {
+    // A FIFO or a device given as the script would hang the game on its open.
+    std::string error;
+    const auto text = readRegularFile(script, kMaxScriptBytes, error);
+    if (!text) {
+        std::fprintf(stderr, "lapline play: %s %s\n", script.c_str(), error.c_str());
         return 2;
     }
-    if (size > kMaxScriptBytes) {
-        std::fprintf(stderr, "lapline play: %s is larger than 1 MiB\n", script.c_str());
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<PlayCommand> commands;
     try {
-        commands = parsePlayScript(text.str());
+        commands = parsePlayScript(*text);
     } catch (const PlayScriptError& e) {
         std::fprintf(stderr, "lapline play: %s:%d: %s\n", script.c_str(), e.line(), e.what());
         return 2;
@@ -56,24 +49,21 @@ int runScriptedPlay(const std::string& script, std::uint64_t seed) {
     run.transcript = &std::cout;
     run.errors = &std::cerr;
     run.seed = seed;
+    run.screen = screen;
     // A shipped level that does not load is left out with a warning.
     play->game = std::make_unique<ScriptedGame>(loadShippedLevels(), run);
-    // As fast as frames go, in turns of a few milliseconds: between them a web page's browser
-    // delivers the downloads, as curl's do on the desktop while the frames run.
-    auto frame = [play] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
-        while (std::chrono::steady_clock::now() < until) {
-            if (!play->game->advance())
-                return false;
-        }
-        return true;
-    };
+    auto frame = [play] { return play->game->advance(); };
     auto done = [play] {
         play->exitCode = play->game->exitCode();
         play->game.reset();
         page_probe::scriptEnded(play->exitCode);
     };
-    main_loop::run(frame, done, {[] { return true; }});
+    main_loop::Pacing pacing;
+    // A frame due to see outside work waits for it: in a web page, until a later turn.
+    pacing.ready = [play] { return !play->game->waitsForOutsideWork(); };
+    // As fast as frames go; a web page's turns leave its browser time to deliver the work.
+    pacing.turn = std::chrono::milliseconds(10);
+    main_loop::run(frame, done, std::move(pacing));
     return play->exitCode;
 }
 

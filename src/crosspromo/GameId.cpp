@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "sdk/serialization/TextEncoding.h"
 
 namespace TovarnSDKSlim {
 
@@ -12,7 +13,9 @@ std::string GameId::ID(const std::string& gamelink) {
 
 std::string GameId::AndroidID(const std::string& gamelink) {
     constexpr std::string_view pattern = kAndroidTemplate;
-    lapline::log::info(std::to_string(pattern.size()) + " - " + std::to_string(gamelink.size()));
+    // Lengths as the maker's runtime counts them, in UTF-16 units: "é" is one, "🚗" two.
+    lapline::log::info(std::to_string(pattern.size()) + " - " +
+                       std::to_string(Serialization::TextEncoding::utf16Length(gamelink)));
     std::string id;
     size_t matched = 0;
     for (const char c : gamelink) {

@@ -13,9 +13,9 @@ namespace QuillPromo {
 // less.
 inline constexpr std::uintmax_t kMaxCacheFileBytes = 4u << 20;
 
-// Writes the graph to a new file beside `path` and renames it over `path`, so a crash leaves
-// either the old file or the new one, never half of one. False, with the reason in `error`,
-// when it cannot (the old file then stays as it was).
+// Writes the graph to a new file beside `path` and renames it over `path` (a FileReplacement),
+// so a crash leaves either the old file or the new one, never half of one. False, with the
+// reason in `error`, when it cannot (the old file then stays as it was).
 bool writeCacheFile(const std::filesystem::path& path, const Quill_Data& data,
                     std::string* error = nullptr);
 

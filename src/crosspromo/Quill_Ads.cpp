@@ -2,7 +2,7 @@
 
 #include "crosspromo/QuillCacheFile.h"
 #include "engine/core/Log.h"
-#include "engine/device/Device.h"
+#include "engine/device/StoreLink.h"
 #include "engine/files/Folders.h"
 #include "engine/prefs/Prefs.h"
 #include "sdk/singletons/Constants.h"
@@ -63,10 +63,7 @@ Task Quill_Ads::LoadData() {
 bool Quill_Ads::GetRemoteSettings() {
     if (!GetRemoteValues())
         return false;
-    const std::string rateLink = Quill_Settings_instance->GetRateGameLink();
-    // An empty link is never stored: the rate prompt opens what it finds there.
-    if (!rateLink.empty())
-        prefs::setString(Constants::RateURL, rateLink);
+    prefs::setString(Constants::RateURL, Quill_Settings_instance->GetRateGameLink());
     return true;
 }
 
@@ -103,7 +100,7 @@ void Quill_Ads::OpenByFunction() {
         log::warning("Quill_Ads: this game has no store link to open");
         return;
     }
-    device::openUrl(link);
+    device::openStoreLink(link, "Quill_Ads.OpenByFunction");
 }
 
 void Quill_Ads::activateAds() {

@@ -60,6 +60,12 @@ public:
 
     // Settings-store keys.
     static constexpr char kLastAdLoaded[] = "lastAdLoaded_Quill";
+    // A creative is kept no larger a side: the card draws it 108 px high at the 1920x1080
+    // reference, so this stays sharp on screens over twice that size. Seven of them at most
+    // (the cache, one more, and the last one downloaded) stay far below 16 MB of pixels.
+    static constexpr int kMaxCreativeSide = 256;
+    // Creative downloads under way.
+    int downloadsInFlight() const;
 
 protected:
     void onEnable() override;
@@ -67,6 +73,9 @@ protected:
 private:
     // The first app of file_Data_Loaded with exactly this name.
     const AppData_Struct* findApp(const std::string& name) const;
+
+    // Shared with the download tasks, which may end after the component.
+    std::shared_ptr<int> creativesInFlight_ = std::make_shared<int>(0);
 };
 
 // The store link of an app for the running platform: the iOS store's on iPhone, the

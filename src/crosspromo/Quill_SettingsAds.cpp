@@ -1,11 +1,13 @@
 // The presentation side of Quill_Settings: the rotation over the promoted apps, the icon-ad
 // cache and the store links.
 #include <algorithm>
+#include <memory>
 
 #include "crosspromo/Quill_Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/device/StoreLink.h"
 #include "engine/image/ImageDecoder.h"
 #include "engine/net/WebRequests.h"
 #include "engine/prefs/Prefs.h"
@@ -22,6 +24,18 @@ constexpr char kIPhone[] = "IPhonePlayer";
 bool onIPhone() {
     return device::platform() == kIPhone;
 }
+
+// One download counted while it lives; the count outlives the component if need be.
+class InFlight {
+public:
+    explicit InFlight(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
+    ~InFlight() { --*count_; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    std::shared_ptr<int> count_;
+};
 
 }  // namespace
 
@@ -83,9 +97,15 @@ void Quill_Settings::CacheIconAd() {
     UpdateTemplateForNextAd();
 }
 
+int Quill_Settings::downloadsInFlight() const {
+    return *creativesInFlight_;
+}
+
 void Quill_Settings::CacheAllAds() {
-    // Downloads finish after this check, so the cache may end a little above the limit.
-    if (static_cast<int>(iconCached_Ads.size()) <= maxLimit_IconCached_Ads) {
+    // A download under way counts as the ad it will be: however slow the server, the cache
+    // and its downloads together hold at most one more than the limit.
+    const int taken = static_cast<int>(iconCached_Ads.size()) + downloadsInFlight();
+    if (taken <= maxLimit_IconCached_Ads) {
         CacheIconAd();
         invokeLater("CacheAllAds", 3.0f, [this] { CacheAllAds(); });
     } else {
@@ -96,7 +116,10 @@ void Quill_Settings::CacheAllAds() {
 Task Quill_Settings::LoadImage(AppData_Struct gameId) {
     if (gameId.imageUrls.empty())
         co_return;
-    const int pick = world().random().range(0, static_cast<int>(gameId.imageUrls.size()));
+    // Counted until the task ends, however it ends.
+    const InFlight counted(creativesInFlight_);
+    const int pick =
+        world().random("creative pick").range(0, static_cast<int>(gameId.imageUrls.size()));
     net::WebRequest request = net::WebRequests::of(world()).get(
         gameId.imageUrls[static_cast<size_t>(pick)], net::kMaxImageBytes);
     co_await net::waitFor(request);
@@ -104,7 +127,8 @@ Task Quill_Settings::LoadImage(AppData_Struct gameId) {
         error_ = "Could not download creative " + request.error();
         co_return;
     }
-    auto decoded = image::decode(request.bytes());
+    // Kept at the size the card draws it, not the size the server sent.
+    auto decoded = image::decodeScaled(request.bytes(), kMaxCreativeSide);
     if (!decoded) {
         error_ = "Texture is null";
         co_return;
@@ -136,11 +160,12 @@ void Quill_Settings::ShowNewGameAd() {
         log::warning("Quill_Settings: " + newGame + " has no store link for this platform");
         return;
     }
-    device::openUrl(storeLinkFor(*app));
+    device::openStoreLink(storeLinkFor(*app), "Quill_Settings.ShowNewGameAd");
 }
 
 std::string Quill_Settings::GetRateGameLink() {
-    if (const AppData_Struct* own = findApp(GetGameName()); own && !storeLinkFor(*own).empty())
+    // The record's link as it stands, empty too.
+    if (const AppData_Struct* own = findApp(GetGameName()))
         return storeLinkFor(*own);
     // Not in the apps list: this game's own store page by its store id, as the store-link
     // helpers build it.

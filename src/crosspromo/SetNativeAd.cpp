@@ -7,7 +7,7 @@
 #include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "crosspromo/GameId.h"
 #include "engine/core/World.h"
-#include "engine/device/Device.h"
+#include "engine/device/StoreLink.h"
 #include "services/analytics/AnalyticsClients.h"
 
 namespace TovarnSDKSlim {
@@ -79,7 +79,7 @@ void SetNativeAd::OpenLink() {
             if (panel)
                 panel->onOpenStoreLinkGenerated(link);
             else
-                device::openUrl(link);
+                device::openStoreLink(link, "SetNativeAd");
         });
     if (sceneObject().activeInHierarchy())
         startTask(IsAdAvailable());
@@ -87,7 +87,7 @@ void SetNativeAd::OpenLink() {
 }
 
 void SetNativeAd::onOpenStoreLinkGenerated(const std::string& link) {
-    device::openUrl(link);
+    device::openStoreLink(link, "SetNativeAd");
 }
 
 }  // namespace TovarnSDKSlim

@@ -1,5 +1,6 @@
 #include "frontend/AdRewardManager.h"
 
+#include "frontend/Coins.h"
 #include "frontend/FreeCoins.h"
 
 namespace lapline {
@@ -7,6 +8,16 @@ namespace lapline {
 void AdRewardManager::onCreate() {
     if (!RM)
         RM = this;
+}
+
+void AdRewardManager::RewardEarned() {
+    if (rewardType == RewardType::FreeCoins && freeCoins)
+        coins::holdEarnedReward(FreeCoins::kReward);
+}
+
+void AdRewardManager::onAppQuit() {
+    if (coins::held() > 0)
+        coins::payPendingRewards();
 }
 
 void AdRewardManager::RewardMananger(bool Rewardstate) {

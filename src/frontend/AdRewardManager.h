@@ -19,6 +19,9 @@ public:
     RewardType rewardType = RewardType::None;
     Ref<FreeCoins> freeCoins;  // the panel that asked for the video
 
+    // The ad mediation's word that the viewer has earned the reward, before the video closes:
+    // the coins are kept pending in the store, so quitting before the close loses nothing.
+    void RewardEarned();
     // `Rewardstate`: the viewer earned the reward. The pending type is cleared either way.
     void RewardMananger(bool Rewardstate);
     void Rewared();
@@ -26,6 +29,8 @@ public:
 
 protected:
     void onCreate() override;
+    // A reward earned and not yet paid (quit while the video is up) is paid now.
+    void onAppQuit() override;
 };
 
 }  // namespace lapline

@@ -28,7 +28,7 @@ void FreeCoins::PlayVideo() {
 }
 
 void FreeCoins::FreeCoinReward() {
-    const std::int32_t balance = coins::add(kReward);
+    const std::int32_t balance = coins::payReward(kReward);
     if (coins)
         coins->setText(std::to_string(balance));
     log::info("score " + std::to_string(balance));

@@ -175,18 +175,17 @@ void MainMenuScript::LeftArrowPressed() {
 
 void MainMenuScript::CarsPurchased() {
     const int k = selectedCar;
-    // A reward paid since the last frame counts: the store holds the balance.
-    MenuScores = coins::balance();
-    if (k <= 0 || k >= kSlots || MenuScores < prices[static_cast<size_t>(k)] ||
-        purchaseState(k) != 0)
+    if (k <= 0 || k >= kSlots)
         return;
-    MenuScores = coins::add(-prices[static_cast<size_t>(k)]);
-    GameManager::poinTs = MenuScores;
-    prefs::setInt(stored::carPurchased, MenuScores);
-    prefs::save();
-    purchaseState(k) = 1;
-    stored::write(stored::purchaseState[static_cast<size_t>(k - 1)], 1);
-    prefs::save();
+    // Decided on the stored balance and ownership, not on the menu's copies: a reward paid
+    // since the last frame counts, and so do another game's purchases on the same data folder.
+    // A refusal shows as too few coins does: nothing happens.
+    const stored::IntKey owned = stored::purchaseState[static_cast<size_t>(k - 1)];
+    const coins::Purchase result = coins::buy(prices[static_cast<size_t>(k)], owned);
+    MenuScores = coins::balance();
+    purchaseState(k) = stored::read(owned);
+    if (result == coins::Purchase::Bought)
+        GameManager::poinTs = MenuScores;
 }
 
 void MainMenuScript::LoadLevel() {

@@ -30,9 +30,14 @@ void MenuCaptions::onFrame() {
         return;
     show(carName, carNames, menu->selectedCar);
     show(levelName, levelNames, menu->selectedLevel);
-    const int mode = stored::read(stored::ControlSettings);
+    const std::int32_t mode = stored::read(stored::ControlSettings);
     if (controlMode)
         controlMode->setText(controlModeText(mode));
+    for (size_t k = 0; k < controlModeFaces.size(); ++k) {
+        if (controlModeFaces[k])
+            controlModeFaces[k]->color =
+                static_cast<std::int32_t>(k) == mode ? chosenFace : otherFace;
+    }
     if (motionPermission)
         motionPermission->setActive(mode == 1 && motion_sensor::needsPermission());
 }

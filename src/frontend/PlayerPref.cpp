@@ -1,33 +1,10 @@
 #include "frontend/PlayerPref.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <optional>
-#include <string_view>
-
 #include "engine/core/Log.h"
-#include "engine/core/NumberText.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/text/InvariantNumbers.h"
 
 namespace lapline {
-
-namespace {
-
-// The whole text must be the number; from_chars reads no locale and no leading blanks.
-template <class T>
-std::optional<T> parseAll(std::string_view text) {
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = lapline::fromChars(text.data(), end, value);
-    if (error != std::errc() || stop != end || text.empty())
-        return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 void PlayerPref::SetPlayerPref() {
     const auto& s = playerPrefSetting;
@@ -35,21 +12,20 @@ void PlayerPref::SetPlayerPref() {
         log::warning("PlayerPref: \"" + s.playerPref_Value + "\" is not " + kind + "; \"" +
                      s.playerPref_Tag + "\" is left as it is");
     };
+    // Read as the maker's runtime reads them: white space around is fine, "1e-50" is 0.
     switch (s.dataType) {
         case DataType::int_:
-            if (const auto v = parseAll<std::int32_t>(s.playerPref_Value))
-                prefs::setInt(s.playerPref_Tag, *v);
+            if (const auto v = invariant::parseInt32(s.playerPref_Value))
+                prefs::setInt(s.playerPref_Tag, v.value);
             else
                 refuse("a whole number in the int32 range");
             break;
-        case DataType::float_: {
-            const auto v = parseAll<float>(s.playerPref_Value);
-            if (v && std::isfinite(*v))
-                prefs::setFloat(s.playerPref_Tag, *v);
+        case DataType::float_:
+            if (const auto v = invariant::parseSingle(s.playerPref_Value))
+                prefs::setFloat(s.playerPref_Tag, v.value);
             else
-                refuse("a finite decimal number");
+                refuse("a decimal number in the float range");
             break;
-        }
         case DataType::string_:
             prefs::setString(s.playerPref_Tag, s.playerPref_Value);
             break;

@@ -4,14 +4,15 @@ namespace lapline::stored {
 
 namespace {
 constexpr Type I = Type::Int;
+constexpr Type F = Type::Float;
 constexpr Type S = Type::String;
 constexpr char kPurchase[] = "car purchase: 1";
 constexpr char kPurchaseMeaning[] = "garage slot bought (1) or not (0)";
 constexpr char kAdIdWriter[] = "cross-promotion start-up, from the remote settings";
 }  // namespace
 
-const std::array<Key, 34>& table() {
-    static const std::array<Key, 34> keys{{
+const std::array<Key, 39>& table() {
+    static const std::array<Key, 39> keys{{
         {"scores", I, "0",
          "race finish +1000 or +400; free-coin reward +500; car purchase, balance - price",
          "coin balance"},
@@ -58,6 +59,17 @@ const std::array<Key, 34>& table() {
         {"Ios_UAds", S, "", kAdIdWriter, "ad network game id"},
         {"lastAdLoaded_Quill", I, "0", "cross-promotion rotation",
          "position of the next app to cache"},
+        {"MusicVolume", F, "1", "the music slider of the instructions screen",
+         "music volume, 0 ... 1, restored at launch"},
+        {"SoundEffectsVolume", F, "1", "the sound-effects slider of the instructions screen",
+         "volume of the race's sounds (engine, tyres, knocks, beeps, fanfare), 0 ... 1"},
+        {"BestTime<n>", F, "0", "a finish of level n that beats it",
+         "level n's best time in seconds, for the level choice; 0: not finished yet"},
+        {"BestPlace<n>", I, "0", "a finish of level n that beats it",
+         "level n's best place (1 a win), for the level choice; 0: not finished yet"},
+        {"pendingReward", I, "0",
+         "rewarded video earned +500; paid at its close, at quit or at the next launch: back to 0",
+         "coins of a video watched to its reward and not paid yet"},
         {"(PlayerPref)", S, "", "a PlayerPref component's SetPlayerPref",
          "any key configured in a scene, int, float or string"},
     }};

@@ -34,6 +34,19 @@ inline void write(IntKey key, std::int32_t value) {
     prefs::setInt(key.name, value);
 }
 
+// Float keys that are read, with their default.
+struct FloatKey {
+    const char* name;
+    float defaultValue;
+};
+
+inline float read(FloatKey key) {
+    return prefs::getFloat(key.name, key.defaultValue);
+}
+inline void write(FloatKey key, float value) {
+    prefs::setFloat(key.name, value);
+}
+
 inline constexpr IntKey scores{"scores", 0};
 inline constexpr IntKey SelectedCar{"SelectedCar", 0};
 inline constexpr IntKey ControlSettings{"ControlSettings", 0};
@@ -44,6 +57,11 @@ inline constexpr IntKey ConsentPopUp{"ConsentPopUp", 0};
 inline constexpr IntKey RatePopUp{"RatePopUp", 10};
 inline constexpr IntKey Initiilzed{"Initiilzed", 0};
 inline constexpr IntKey lastAdLoaded_Quill{"lastAdLoaded_Quill", 0};
+// Volumes, 0 ... 1.
+inline constexpr FloatKey MusicVolume{"MusicVolume", 1};
+inline constexpr FloatKey SoundEffectsVolume{"SoundEffectsVolume", 1};
+// Coins of a rewarded video watched to its reward whose close has not paid them yet.
+inline constexpr IntKey pendingReward{"pendingReward", 0};
 // Written only.
 inline constexpr char carPurchased[] = "carPurchased";
 inline constexpr char last[] = "last";
@@ -62,6 +80,6 @@ inline constexpr std::array<IntKey, 9> purchaseState{{{"purchaseState", 0},
                                                       {"purchaseState9", 0}}};
 
 // The whole table, for tools and documentation (`lapline prefs keys`).
-const std::array<Key, 34>& table();
+const std::array<Key, 39>& table();
 
 }  // namespace lapline::stored

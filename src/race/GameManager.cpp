@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "race/LevelRecord.h"
 #include "race/PositionManager.h"
 #include "race/RaceEndMenu.h"
 #include "race/RaceServices.h"
@@ -144,10 +145,11 @@ void GameManager::texttopoint() {
 }
 
 void GameManager::addCoins(std::int32_t coins) {
-    poinTs = prefs::getInt("scores", 0);
+    const std::int32_t before = prefs::getInt("scores", 0);
     // The balance is an int32 key: it stops at the top of the range instead of wrapping.
     poinTs = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(std::int64_t{poinTs} + coins, INT32_MIN, INT32_MAX));
+        std::clamp<std::int64_t>(std::int64_t{before} + coins, INT32_MIN, INT32_MAX));
+    coinsPaid = poinTs - before;
     prefs::setInt("scores", poinTs);
 }
 
@@ -162,6 +164,13 @@ void GameManager::evaluateFinish() {
         laps->sceneObject().setActive(false);
     if (timeRunning)
         timeRunning->sceneObject().setActive(false);
+
+    // The level's best finish so far, saved with the coins.
+    const auto& finishers = stats->finishList;
+    const auto player = std::find(finishers.begin(), finishers.end(), "Player");
+    LevelRecord::finished(
+        level - 1, stats->timeTaken,
+        player == finishers.end() ? 0 : static_cast<int>(player - finishers.begin()) + 1);
 
     if (stats->currentPositionInList < 2) {
         addCoins(1000);

@@ -30,6 +30,9 @@ public:
     Ref<TextLabel> position;
     Ref<TextLabel> timeTaken;
     bool positionWritten = false;
+    // Coins this race's finish paid; another process's rewards merged into the balance since
+    // are not among them.
+    std::int32_t coinsPaid = 0;
     bool isEngineOn = false;
     std::vector<Ref<SceneObject>> aiCars;
     std::int32_t numberOFCarsend = 0;

@@ -37,7 +37,7 @@ std::string screenshots_::ScreenShotName(std::int32_t width, std::int32_t height
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    return folders::appData().string() + "/screen_" + std::to_string(width) + "x" +
+    return folders::writableAppData().string() + "/screen_" + std::to_string(width) + "x" +
            std::to_string(height) + "_" + stamp + ".png";
 }
 

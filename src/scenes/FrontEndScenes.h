@@ -3,9 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Texture.h"
-
-#include "scenes/LevelData.h"
+#include "gamedata/LevelData.h"
+#include "menus/LevelChoiceScreen.h"
 #include "scenes/LevelScene.h"
 
 namespace lapline {
@@ -15,10 +14,6 @@ class World;
 // The start scene (build index 0): splash, consent popup and the consent gate, the launch
 // marks, the music object, and the services that wait for consent.
 void buildStartScene(World& world);
-
-// One picture a level, drawn from the level itself, in level order.
-using LevelPictures = std::vector<std::shared_ptr<const Sprite>>;
-LevelPictures levelPictures(const LevelSet& levels);
 
 // The main menu (build index 1): the garage of the ten cars, the level choice with one
 // picture per level, the instructions and settings, the free-coins panel and the rate-us

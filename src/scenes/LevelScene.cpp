@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "ads/BannerSpace.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/UniformDraw.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
+#include "gamedata/CarIdentity.h"
+#include "looks/RaceVisuals.h"
 #include "race/AICarController.h"
 #include "race/CarRecovery.h"
 #include "race/DeadZonePlayer.h"
@@ -29,12 +32,10 @@
 #include "race/SpeedMeter.h"
 #include "race/SpeedMeterFeed.h"
 #include "race/Vehicle.h"
-#include "scenes/CarIdentity.h"
+#include "racescreen/RaceHud.h"
 #include "scenes/CrossPromoScene.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/GameAudio.h"
-#include "scenes/RaceHud.h"
-#include "scenes/RaceVisuals.h"
 #include "scenes/ScenePhysics.h"
 
 namespace lapline {
@@ -106,6 +107,7 @@ SceneObject& addCar(World& w, std::string name, std::string tag, bool ai, Transf
          {look.width / 2, look.bodyHeight / 2 + look.cabinHeight, look.length / 2}});
     auto& identity = car.addComponent<CarIdentity>();
     identity.carId = model.id;
+    identity.carName = model.name;
     identity.look = look;
     CarController& controller = scene_physics::addCar(car, model.tuning);
     controller.isAI = ai;
@@ -216,6 +218,8 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
                      const RaceCars& raceCars) {
     scene_physics::ensurePhysics(w);
     installRaceTie();
+    // The pedals and arrows stand where a banner leaves them from the start.
+    keepBannerSpace(w, true);
 
     SceneObject& track = w.createObject("Track");
     for (const auto& part : level.ground)
@@ -240,7 +244,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     const int cars = std::clamp(setup.cars.value_or(level.maxCars()), 1, level.maxCars());
     std::vector<size_t> slots(static_cast<size_t>(cars) - 1);
     std::iota(slots.begin(), slots.end(), size_t{0});
-    uniform::shuffle(slots.begin(), slots.end(), w.random().engine());
+    uniform::shuffle(slots.begin(), slots.end(), w.random("race").engine());
     const LevelData::Slot& playerSlot = level.spawnGrid[static_cast<size_t>(cars) - 1];
 
     std::vector<SceneObject*> candidates;
@@ -308,9 +312,8 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     panel.mainmenus = &button(w, "MainMenuButton", pause.transform());
     pause.setActive(false);
 
-    buildRaceHud(w);
     addRaceNativeAds(w, endMenu, pause);
-    addEngineSounds(candidates);
+    addRaceSounds(w, candidates, gm);
 
     SceneObject& camera = w.createObject("Main Camera");
     camera.setTag(kMainCameraTag);
@@ -337,6 +340,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
         candidates[static_cast<size_t>(GameManager::selectedSlot(candidates.size()))];
     for (size_t k = 0; k < opponents.size(); ++k)
         standings.cars[slots[k]] = opponents[k];
+    buildRaceHud(w, level);
     addRaceVisuals(w, level);
 }
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "scenes/CarData.h"
-#include "scenes/LevelData.h"
+#include "gamedata/CarData.h"
+#include "gamedata/LevelData.h"
 
 namespace lapline {
 
@@ -32,8 +32,9 @@ RaceCars loadRaceCars();
 // Builds the race scene of a level: track, path, finish line, the ten candidate player
 // cars, the opponents, the race screen, the on-screen controls, the end menu and the
 // pause panel, wired together. The opponents' places on the grid are shuffled with the
-// world's random source; the player starts behind them. Each candidate car is its garage
-// slot's model, each opponent the model its level entry names.
+// race's own generator ("race"), which nothing else draws from; the player starts behind
+// them. Each candidate car is its garage slot's model, each opponent the model its level
+// entry names.
 void buildLevelScene(World& world, const LevelData& level, const RaceSetup& setup,
                      const RaceCars& cars);
 

@@ -1,3 +1,4 @@
+#include "ads/BannerSpace.h"
 #include "analytics/TovarnSDKSlimAnalyticsManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -6,10 +7,10 @@
 #include "frontend/BootStrapScript.h"
 #include "frontend/ConscentPopup.h"
 #include "frontend/Splash.h"
+#include "menus/MenuUi.h"
 #include "scenes/AdsObject.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/GameAudio.h"
-#include "scenes/MenuUi.h"
 
 namespace lapline {
 
@@ -71,6 +72,8 @@ void consentPopup(World& w, Splash& splash, SceneObject& gated) {
 
 void buildStartScene(World& w) {
     PointerRouter::of(w);  // the UI takes each touch first
+    // No banner comes before consent, and the start scene is gone before one could.
+    keepBannerSpace(w, false);
     SceneObject& camera = w.createObject("Main Camera");
     camera.setTag(kMainCameraTag);
     camera.addComponent<Camera>().background = Color{0.05f, 0.07f, 0.12f, 1};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsObjectFixture.h"
+#include "engine/prefs/SettingsStore.h"
+#include "frontend/BootStrapScript.h"
 #include "services/ads/MobileAds.h"
 
 namespace lapline::test {
@@ -143,6 +145,42 @@ TEST_F(MediationScriptTest, TheRewardManagerHearsTrueOnlyWhenTheRewardCameBefore
     mediation->ShowRewardedAd();
     seconds(12.25f);
     EXPECT_EQ(coins(), 500);
+}
+
+// Earned, then the game goes before the video's close: the coins were kept pending in the
+// store when the reward was earned, and are paid at the quit, or at the next launch after a kill.
+class EarnedThenGone : public MediationScriptTest {
+protected:
+    void SetUp() override {
+        MediationScriptTest::SetUp();
+        activateAdsObject();
+        untilLoaded();
+        watchVideo();
+        while (!mediation->earnedReward)
+            seconds(0.25f);
+        EXPECT_TRUE(panelOpen()) << "the video is still up";
+        EXPECT_EQ(coins(), 0);
+    }
+    void expectPaid() {
+        SettingsStore::resetShared();  // what is saved
+        EXPECT_EQ(coins(), 500);
+        EXPECT_EQ(prefs::getInt("pendingReward", -1), 0);
+    }
+};
+
+TEST_F(EarnedThenGone, QuitBeforeTheClosePays) {
+    world.quit();
+    expectPaid();
+}
+
+TEST_F(EarnedThenGone, KilledBeforeTheCloseIsPaidAtTheNextLaunch) {
+    SettingsStore::resetShared();  // a kill leaves the last save
+    {
+        World next;
+        next.createObject("BootStrapScript").addComponent<BootStrapScript>();
+    }
+    EXPECT_TRUE(logs.contains("Paid 500 coins of a rewarded video not paid before"));
+    expectPaid();
 }
 
 TEST_F(MediationScriptTest, FreeModeShowsTheVideoWhenLoadedElseTheInterstitial) {

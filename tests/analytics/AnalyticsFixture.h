@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/prefs/Prefs.h"
 #include "services/analytics/AnalyticsClients.h"
 
 namespace analytics_test {
@@ -51,6 +52,8 @@ protected:
         lapline::device::setFacts(facts);
         lapline::device::setEditor(false);
         lapline::device::setPlatform("Android");
+        // The player has consented: only then does a call make a manager on demand.
+        lapline::prefs::setInt("ConsentPopUp", 1);
     }
     void TearDown() override { lapline::services::firebase().waitForDependencyCheck(); }
 

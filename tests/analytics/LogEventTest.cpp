@@ -27,6 +27,20 @@ TEST_F(AnalyticsTest, OneLevelCompleteReachesEachServiceInItsForm) {
     EXPECT_TRUE(callsOf("AppsFlyer").empty());
 }
 
+// A call that would make the manager (a race entered without the start scene) makes none
+// until consent is on record; one already started is still reached.
+TEST_F(AnalyticsTest, WithoutConsentNoCallMakesAManager) {
+    lapline::prefs::setInt("ConsentPopUp", 0);
+    EXPECT_EQ(AnalyticsManager::Instance(), nullptr);
+    EXPECT_TRUE(AnalyticsManager::IsInstanceNull());
+    EXPECT_TRUE(lapline::services::analyticsLog().calls().empty());
+    lapline::prefs::setInt("ConsentPopUp", 2);
+    AnalyticsManager* made = AnalyticsManager::Instance();
+    ASSERT_NE(made, nullptr);
+    lapline::prefs::setInt("ConsentPopUp", 0);
+    EXPECT_EQ(AnalyticsManager::Instance(), made);
+}
+
 TEST_F(AnalyticsTest, AnEventBeforeTheServicesAreReadyReachesOnlyThoseAlreadyLive) {
     // No manager in the scene: the first call creates one.
     AnalyticsManager::Instance()->LogEvent("LevelComplete", "2", "None", 0, {});

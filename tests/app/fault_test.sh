@@ -74,8 +74,9 @@ as_user=()
 if [ "$(id -u)" -eq 0 ]; then
     # Root ignores permissions: the race runs as nobody, if nobody can run it from here.
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    if ! command -v setpriv >/dev/null || ! "${as_user[@]}" "$lapline" --help >/dev/null 2>&1; then
-        echo "SKIP: read-only folder (root, and no unprivileged user can run $lapline)"
+    if ! command -v setpriv >/dev/null || ! "${as_user[@]}" "$lapline" --help >/dev/null 2>&1 ||
+        ! "${as_user[@]}" cat "${LAPLINE_CONTENT_DIR:-/dev/null}/levels/level1.json" >/dev/null 2>&1; then
+        echo "SKIP: read-only folder (root, and no unprivileged user can run $lapline on its content)"
         data=""
     fi
 fi
@@ -118,4 +119,48 @@ if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=2m tmpfs "$mnt" 2>/dev/null; t
 else
     echo "SKIP: full disk (no tmpfs can be mounted here)"
 fi
+# Files that are not what they claim. A FIFO hangs whoever opens it for reading until a writer
+# comes; every one must be refused at once (timeout stands for a hang).
+data="$root/fifos"
+"$lapline" --data-dir "$data" prefs set scores int 5000 >/dev/null
+mkfifo "$data/settings.sqlite-journal"
+timeout 20 "$lapline" --data-dir "$data" prefs list >"$root/out" 2>&1
+status=$?
+[ "$status" -eq 0 ] || fail "FIFO journal: prefs list exited $status: $(tail -2 "$root/out")"
+grep -q "is damaged (its -journal file is not a regular file); moved aside to" "$root/out" ||
+    fail "FIFO journal: not said: $(tail -2 "$root/out")"
+[ -p "$data/settings.sqlite-journal" ] && fail "FIFO journal: still beside the store"
+echo "FIFO journal: moved aside with the store, said so"
+
+mkfifo "$root/script.lps"
+timeout 20 "$lapline" --data-dir "$data" play --headless --script "$root/script.lps" \
+    >"$root/out" 2>&1
+status=$?
+[ "$status" -eq 2 ] || fail "FIFO script: exit $status"
+grep -q "script.lps is not a regular file" "$root/out" || fail "FIFO script: $(cat "$root/out")"
+echo "FIFO script: refused, exit $status"
+
+# A later launch reads the cross-promotion cache at once; a FIFO there is no cache.
+timeout 20 "$lapline" --data-dir "$data" prefs set ConsentPopUp int 1 >/dev/null
+timeout 20 "$lapline" --data-dir "$data" prefs set Initiilzed int 1 >/dev/null
+mkdir -p "$data/config"
+echo '{"serverBaseUrl": "http://127.0.0.1:9"}' >"$data/config/crosspromo.json"
+mkfifo "$data/Quill_SettingsFile.quill"
+timeout 60 "$lapline" --data-dir "$data" race --level 1 --laps 1 --cars 2 >"$root/out" 2>&1
+status=$?
+[ "$status" -eq 0 ] || fail "FIFO cache file: the race exited $status: $(tail -2 "$root/out")"
+echo "FIFO cache file: read as no cache, the race ran"
+
+# Logs through a link would append to whatever it points at (as root, any file).
+data="$root/links"
+mkdir -p "$data"
+printf 'keep\n' >"$root/victim"
+ln -s "$root/victim" "$data/lapline.log"
+ln -s "$root/victim" "$data/analytics.jsonl"
+"$lapline" --data-dir "$data" prefs set ConsentPopUp int 1 >/dev/null 2>&1
+"$lapline" --data-dir "$data" race --level 1 --laps 1 --cars 2 >"$root/out" 2>&1 ||
+    fail "linked logs: the race failed: $(tail -2 "$root/out")"
+[ "$(cat "$root/victim")" = keep ] || fail "linked logs: the file they point at was written"
+grep -q "lapline.log is a symbolic link" "$root/out" || fail "linked logs: not said"
+echo "linked logs: refused, what they point at is unchanged"
 exit "$failures"

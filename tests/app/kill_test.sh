@@ -85,4 +85,85 @@ if [ "$coins" != "$expected" ]; then
 else
     echo "ten pairs: every reward counted ($coins coins)"
 fi
+
+# Purchases. A script that buys garage slot 1 (2000 coins) from the menu.
+printf 'wait 2.1\nclick RightArrowPressed\nclick carpurchaseButton%s\nwait 0.1\n' 1 >"$root/buy1.lps"
+printf 'wait 2.1\nclick RightArrowPressed\nclick RightArrowPressed\nclick carpurchaseButton%s\nwait 0.1\n' 2 \
+    >"$root/buy2.lps"
+store_with() {  # data-dir coins
+    rm -rf "$1"
+    "$lapline" --data-dir "$1" prefs set ConsentPopUp int 1 >/dev/null
+    "$lapline" --data-dir "$1" prefs set scores int "$2" >/dev/null
+}
+owned() {  # data-dir slot-key: 1 when bought
+    "$lapline" --data-dir "$1" prefs get "$2" 2>/dev/null || echo 0
+}
+
+# Two games on one folder buy at the same moment: what one spends, the other cannot. (Before
+# purchases were one transaction, 4 in 20 ended with -2000 coins.)
+data="$root/buyers"
+before="$status"
+for ((k = 1; k <= 10; ++k)); do
+    for pair in "buy1 buy1 2000" "buy1 buy2 4000"; do
+        set -- $pair
+        store_with "$data" "$3"
+        "$lapline" --data-dir "$data" play --headless --script "$root/$1.lps" >/dev/null 2>&1 &
+        a=$!
+        "$lapline" --data-dir "$data" play --headless --script "$root/$2.lps" >/dev/null 2>&1 &
+        b=$!
+        # A game that enters the menu after the other's purchase finds no purchase button:
+        # its script stops there (exit 1), which is fine.
+        for game in "$a" "$b"; do
+            wait "$game"
+            result=$?
+            [ "$result" -le 1 ] || { echo "FAILED: purchases $pair: a game exited $result"; status=1; }
+        done
+        coins="$("$lapline" --data-dir "$data" prefs get scores)"
+        spent=$((2000 * $(owned "$data" purchaseState) + 4000 * $(owned "$data" purchaseState2)))
+        if [ "$coins" -lt 0 ] || [ $((coins + spent)) -ne "$3" ] || [ "$spent" -eq 0 ]; then
+            echo "FAILED: two games buying ($pair): $coins coins left, $spent spent of $3"
+            status=1
+        fi
+    done
+done
+[ "$status" = "$before" ] &&
+    echo "two games buying at once: never below zero, every coin accounted for (20 trials)"
+
+# A kill at every write the store makes in a game that buys a car: the coins and the car are
+# written together, so the store holds both or neither. strace kills at the Nth write.
+if strace -o /dev/null -e trace=pwrite64 true 2>/dev/null; then
+    data="$root/killedbuyer"
+    before="$status"
+    writes=0
+    for ((n = 1; ; ++n)); do
+        store_with "$data" 2000
+        # (The sanitizers' leak checker cannot run under ptrace.)
+        (ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+            strace -o /dev/null -e trace=pwrite64 -e inject=pwrite64:signal=KILL:when="$n" \
+            "$lapline" --data-dir "$data" play --headless --script "$root/buy1.lps") \
+            >/dev/null 2>&1
+        result=$?
+        coins="$("$lapline" --data-dir "$data" prefs get scores 2>&1)"
+        car="$(owned "$data" purchaseState)"
+        case "$coins/$car" in
+            2000/0 | 0/1) ;;
+            *)
+                echo "FAILED: killed at write $n: $coins coins, car owned: $car"
+                status=1
+                ;;
+        esac
+        [ "$result" -eq 0 ] && break  # no write left to kill at
+        if [ "$result" -ne 137 ] || [ "$n" -ge 500 ]; then
+            echo "FAILED: the purchasing game exited $result at write $n"
+            status=1
+            break
+        fi
+        writes=$n
+    done
+    [ "$coins/$car" = 0/1 ] || { echo "FAILED: the unkilled purchase bought nothing"; status=1; }
+    [ "$status" = "$before" ] &&
+        echo "killed at each of $writes writes of a purchasing game: both or neither every time"
+else
+    echo "SKIP: a kill at every write (strace cannot trace here)"
+fi
 exit "$status"

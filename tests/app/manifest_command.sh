@@ -32,6 +32,12 @@ expect 0 "quoted & kept" "" get "it's.quoted"
 expect 1 "" "lapline manifest: no meta-data entry com.lapline.none with a value" get com.lapline.none
 expect 0 "AndroidManifest saved succesfully, Node: android:name='com.lapline.ads.AdActivity' Value: off" "" \
     set com.lapline.ads.AdActivity off
+# One value set: one line of the file changed, every other byte as it was.
+[ "$(diff "$2" "$dir/AndroidManifest.xml" | grep -c '^[<>]')" -eq 2 ] || {
+    echo "FAIL: set changed more than one line:"
+    diff "$2" "$dir/AndroidManifest.xml"
+    status=1
+}
 expect 0 "unchanged: com.lapline.ads.AdActivity already has that value" "" set com.lapline.ads.AdActivity off
 expect 1 "" "lapline manifest: no meta-data entry com.lapline.flag.NO_VALUE with an android:value" \
     set com.lapline.flag.NO_VALUE 1

@@ -31,7 +31,7 @@ for signal in INT TERM; do
         race=$!
         # Once the race clock runs, the race is under way with car 5.
         for _ in $(seq 200); do
-            grep -q "time 0/" "$dir/out" && break
+            grep -q "^t=.* time 0:" "$dir/out" && break
             sleep 0.1
         done
         kill -s "$signal" "$race" || fail "SIG$signal: the race had already ended"

@@ -7,6 +7,9 @@ lapline="$1"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 export LAPLINE_DATA_DIR="$dir/data"
+# Under the sanitizers the leak checker's scan at exit can crash on the thread-local storage of
+# the GL driver that Mesa loads (glibc 2.36); the game's own leaks are the other tests' to find.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 failures=0
 fail() {
     echo "FAILED: $*"
@@ -24,9 +27,18 @@ out="$("$lapline" shot --level 1 --at 4 --size 320x180 --out "$dir/race.png" 2>/
 [[ "$out" == "Wrote $dir/race.png: level 1 at 4.0 s, 320x180" ]] || fail "shot said: $out"
 
 err="$("$lapline" shot --level 1 --at 0 --out "$dir/missing/race.png" 2>&1 >/dev/null | grep -v '^\[')"
-[ "$err" = "lapline shot: cannot create $dir/missing/race.png: No such file or directory" ] ||
+[ "$err" = "lapline shot: cannot write $dir/missing/race.png: No such file or directory" ] ||
     fail "unwritable: $err"
 [ -z "$(ls "$dir" | grep -v -e '^race.png$' -e '^data$')" ] || fail "left behind: $(ls "$dir")"
+
+# --click presses menu buttons before the picture; one that is not there is named.
+"$lapline" shot --scene 1 --at 0.5 --size 320x180 --click playButton0 --click SetSelectedLevel \
+    --out "$dir/menu.png" >/dev/null 2>&1 || fail "shot --click did not succeed"
+err="$("$lapline" shot --scene 1 --at 0.5 --click Nowhere --out "$dir/x.png" 2>&1 >/dev/null | grep -v '^\[')"
+code=$?
+[ $code -eq 2 ] && [ "$err" = "lapline shot: --click Nowhere: no button of that name to press" ] ||
+    fail "--click Nowhere: $code $err"
+[ ! -e "$dir/x.png" ] || fail "--click Nowhere wrote a picture"
 
 for args in "--level 0 --out x.png" "--level 1 --size 8x8 --out x.png" "--level 1 --at -1 --out x.png"; do
     # shellcheck disable=SC2086

@@ -49,21 +49,28 @@ chmod +x "$work/drive.sh"
 
 status=0
 LAPLINE="$lapline" WORK="$work" timeout 180 \
-    xvfb-run -a -s "-screen 0 1280x720x24" "$work/drive.sh" || status=$?
+    "$(dirname "$0")/xvfb.sh" "-screen 0 1280x720x24" "$work/drive.sh" || status=$?
 cat "$work/out.txt"
+# The game's own lines are in its log; the terminal keeps to warnings and errors.
+log="$LAPLINE_DATA_DIR/lapline.log"
 if [ "$status" -ne 0 ]; then
     echo "window_smoke: the game exited with status $status" >&2
     exit 1
 fi
-line="$(grep -E "drove [0-9.]+ m" "$work/out.txt" | tail -n 1 || true)"
+line="$(grep -E "drove [0-9.]+ m" "$log" | tail -n 1 || true)"
 metres="$(echo "$line" | sed -E 's/.*drove ([0-9.]+) m.*/\1/')"
 if [ -z "$metres" ] || ! awk -v m="$metres" 'BEGIN { exit !(m > 5) }'; then
     echo "window_smoke: the keys did not drive the car (${line:-no report})" >&2
     exit 1
 fi
-shots="$(grep -c "Took screenshot to: " "$work/out.txt" || true)"
+shots="$(grep -c "Took screenshot to: " "$log" || true)"
 if [ "$shots" -ne 1 ]; then
     echo "window_smoke: a tap of K took $shots screenshots, not one" >&2
+    exit 1
+fi
+# A level entered directly on a store without consent starts no service.
+if [ -e "$LAPLINE_DATA_DIR/analytics.jsonl" ] || grep -q "Open URL\|Analytics.LogEvent" "$work/out.txt"; then
+    echo "window_smoke: a service started without consent" >&2
     exit 1
 fi
 echo "window_smoke: drove $metres m, took a screenshot and quit cleanly"

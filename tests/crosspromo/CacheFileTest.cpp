@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <random>
 #include <vector>
 
@@ -177,16 +183,29 @@ TEST(CacheFile, WritesThroughANewFileAndReadsBack) {
     EXPECT_EQ(files, 1u);
 }
 
+TEST(CacheFile, ANewFileIsThePlayersAloneAndAnOldOneKeepsItsMode) {
+    lapline::test::TempDir dir;
+    const auto path = dir.path() / "Quill_SettingsFile.quill";
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(writeCacheFile(path, fixtureGraph()));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(path, shared);
+    ASSERT_TRUE(writeCacheFile(path, appsGraph(2)));
+    EXPECT_EQ(fs::status(path).permissions(), shared);
+}
+
 TEST(CacheFile, AFailedWriteKeepsTheOldFile) {
     lapline::test::TempDir dir;
     const auto path = dir.path() / "cache.quill";
     ASSERT_TRUE(writeCacheFile(path, fixtureGraph()));
-    // A folder in the way of the rename: the write fails, the new file is removed again.
+    // A folder where the file would go: refused, the folder left alone, nothing left behind.
     const auto blocked = dir.path() / "blocked.quill";
     std::filesystem::create_directories(blocked / "inside");
     std::string error;
     EXPECT_FALSE(writeCacheFile(blocked, appsGraph(2), &error));
-    EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+    EXPECT_EQ(error, "cannot write " + blocked.string() + ": is not a regular file");
+    EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         files += entry.is_regular_file() ? 1 : 0;
@@ -203,6 +222,16 @@ TEST(CacheFile, LargeAndOtherFilesReadAsAbsent) {
     std::filesystem::resize_file(big, kMaxCacheFileBytes + 1);
     EXPECT_FALSE(readCacheFile(big));
     EXPECT_FALSE(readCacheFile(dir.path()));  // a folder
+    // A FIFO would block its open until a writer came: it reads as absent at once.
+    const auto fifo = dir.path() / "Quill_SettingsFile.quill";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] { return readCacheFile(fifo); });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading a FIFO blocked";
+        if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+            ::close(fd);
+    }
+    EXPECT_FALSE(read.get());
 }
 
 }  // namespace

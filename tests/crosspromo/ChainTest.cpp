@@ -193,6 +193,19 @@ TEST_F(ChainTest, AFirstLaunchOfflineStartsNoAds) {
     EXPECT_EQ(prefs::getInt(Quill_Ads::kInitialized, 0), 0);
 }
 
+TEST_F(ChainTest, TheRateLinkIsStoredAsThisGamesRecordGivesItEmptyToo) {
+    Quill_Data data = fixtureGraph();
+    data.appsList.gameList[0].playStoreLink = "";
+    ASSERT_TRUE(writeCacheFile(Quill_Ads::CacheFilePath(), data));
+    prefs::setInt(Quill_Ads::kInitialized, 1);
+    prefs::setString(Constants::RateURL, "market://details?id=an.old.link");
+    pointAt(test::closedPortUrl());
+    Manager m = addManager(world);
+    m.object->setActive(true);
+    world.runFrame(kFrame);
+    EXPECT_EQ(prefs::getString(Constants::RateURL, "unset"), "");
+}
+
 TEST_F(ChainTest, ALaterLaunchOfflineTakesTheIdentifiersFromTheCacheAtOnce) {
     ASSERT_TRUE(writeCacheFile(Quill_Ads::CacheFilePath(), fixtureGraph()));
     prefs::setInt(Quill_Ads::kInitialized, 1);

@@ -37,6 +37,8 @@ class NativeAdPanelTest : public PromoTest {
 protected:
     void SetUp() override {
         PromoTest::SetUp();
+        // Consent is on record (the manager is activated only then), so analytics may start.
+        prefs::setInt("ConsentPopUp", 1);
         // The manager of the start scene, its chain done elsewhere, and the ads facade.
         m = addManager(world);
         m.object->setActive(true);
@@ -158,11 +160,17 @@ TEST(GameId, TheAndroidIdIsWhatIsLeftOfTheLinkAfterTheTemplate) {
          "com.example.game"},
         {"https://play.google.com/store/apps/details?id=com.example.game", "com.example.game"},
         {"", ""},
+        // lengths in UTF-16 units: "é" is one, "🚗" two
+        {"https://play.google.com/store/apps/details?id=com.example.gam\u00e9&hl=en",
+         "com.example.gam\u00e9"},
+        {"https://play.google.com/store/apps/details?id=com.example.gam\U0001F697&hl=en",
+         "com.example.gam\U0001F697"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GameId::AndroidID(c.link), c.id) << c.link;
     EXPECT_TRUE(log.contains("52 - 0"));
-    EXPECT_TRUE(log.contains("52 - 68"));
+    EXPECT_EQ(log.count("52 - 68"), 2u);
+    EXPECT_TRUE(log.contains("52 - 69"));
     EXPECT_EQ(GameId::ID(cases[0].link), "com.example.game");
 }
 

@@ -1,4 +1,8 @@
+#include <algorithm>
+
 #include "PromoFixture.h"
+#include "engine/core/Quote.h"
+#include "engine/net/WebRequests.h"
 
 namespace crosspromo_test {
 namespace {
@@ -29,9 +33,18 @@ protected:
              "https://play.google.com/store/apps/details?id=com.example.lapline&hl=en",
              "https://apps.apple.com/app/id1",
              {}},
-            {"A", "play-a", "ios-a", {server.url("/img/a.png")}},
-            {"B", "play-b", "ios-b", {server.url("/img/b.png")}},
-            {"C", "play-c", "ios-c", {server.url("/img/c.png")}},
+            {"A",
+             "https://play.example/a",
+             "itms-apps://ios.example/a",
+             {server.url("/img/a.png")}},
+            {"B",
+             "https://play.example/b",
+             "itms-apps://ios.example/b",
+             {server.url("/img/b.png")}},
+            {"C",
+             "https://play.example/c",
+             "itms-apps://ios.example/c",
+             {server.url("/img/c.png")}},
         };
         data.creativeGroup.appNames_GP = {"A", "Lapline", "B", "C"};
         data.creativeGroup.appNames_IOS = {"C", "Lapline"};
@@ -80,7 +93,7 @@ TEST_F(PresentationTest, TheRotationCachesTheAppAtTheStoredPosition) {
     ASSERT_TRUE(cacheHolds(1));
     const Ad_Details_Loaded& ad = settings->iconCached_Ads[0];
     EXPECT_EQ(ad.label, "C");
-    EXPECT_EQ(ad.appURL, "play-c");
+    EXPECT_EQ(ad.appURL, "https://play.example/c");
     ASSERT_TRUE(ad.texture);
     EXPECT_EQ(ad.texture->width, 8);
     EXPECT_EQ(ad.texture->height, 4);
@@ -102,7 +115,7 @@ TEST_F(PresentationTest, OnIPhoneTheIosListAndLinkAreUsed) {
     settings->CacheIconAd();
     ASSERT_TRUE(cacheHolds(1));
     EXPECT_EQ(settings->iconCached_Ads[0].label, "C");
-    EXPECT_EQ(settings->iconCached_Ads[0].appURL, "ios-c");
+    EXPECT_EQ(settings->iconCached_Ads[0].appURL, "itms-apps://ios.example/c");
 }
 
 TEST_F(PresentationTest, AppsWithoutARecordOrCreativesAreSkippedAndTheRotationMovesOn) {
@@ -156,6 +169,45 @@ TEST_F(PresentationTest, BadCreativesOnlyLeaveTheirError) {
     }
 }
 
+// A server that never answers: a download under way counts against the limit, so the loop
+// does not start one every 3 s for as long as the game runs.
+TEST_F(PresentationTest, DownloadsUnderWayCountAgainstTheLimit) {
+    // As in a window: game time runs on while the downloads hang. (Headless, the frame due to
+    // see a download waits for it, so no second one could start meanwhile.)
+    world.setOutsideClock(OutsideClock::Wall);
+    const test::StalledServer stalled;
+    loadThreeApps();
+    for (auto& app : settings->file_Data_Loaded->appsList.gameList)
+        app.imageUrls = {stalled.url("/img/slow.png")};
+    const auto before = net::WebRequests::startedInProcess();
+    settings->CacheAllAds();
+    const float start = world.time().gameTime;
+    int most = 0;
+    while (world.time().gameTime < start + 60) {
+        world.runFrame(kFrame);
+        most = std::max(most, settings->downloadsInFlight());
+    }
+    // (A download that timed out in the wall-clock second the net settings allow is replaced.)
+    EXPECT_EQ(most, settings->maxLimit_IconCached_Ads + 1);
+    EXPECT_GE(net::WebRequests::startedInProcess() - before, 6u);
+    EXPECT_TRUE(settings->iconCached_Ads.empty());
+}
+
+// Whatever size the server sends, a creative is kept at about the size the card draws it.
+TEST_F(PresentationTest, AHugeCreativeIsKeptAtTheSizeItIsDrawn) {
+    const auto huge = test::encodePng(4096, 2048);
+    server.answer("/img/a.png", {200, std::string(huge.begin(), huge.end()), "image/png"});
+    loadThreeApps();
+    settings->file_Data_Loaded->creativeGroup.appNames_GP = {"A"};
+    settings->CacheIconAd();
+    ASSERT_TRUE(cacheHolds(1));
+    const auto& kept = *settings->iconCached_Ads[0].texture;
+    EXPECT_EQ(kept.width, Quill_Settings::kMaxCreativeSide);
+    EXPECT_EQ(kept.height, Quill_Settings::kMaxCreativeSide / 2);
+    EXPECT_EQ(kept.pixels.size(), static_cast<size_t>(kept.width) * kept.height * 4);
+    EXPECT_EQ(settings->texture_, settings->iconCached_Ads[0].texture);
+}
+
 TEST_F(PresentationTest, TheRefillLoopChecksEveryThreeSecondsUntilSixAreCached) {
     loadThreeApps();
     const Ad_Details_Loaded cached{"X", "play-x", nullptr};
@@ -206,7 +258,30 @@ TEST_F(PresentationTest, TheNewGameAdOpensItsStorePageForThePlatform) {
     settings->ShowNewGameAd();
     settings->newGame = "";
     settings->ShowNewGameAd();
-    EXPECT_EQ(device::openedUrls(), (std::vector<std::string>{"play-a", "ios-a"}));
+    EXPECT_EQ(device::openedUrls(),
+              (std::vector<std::string>{"https://play.example/a", "itms-apps://ios.example/a"}));
+}
+
+// The records come from the network: a link in them is opened only with a store link's scheme.
+TEST_F(PresentationTest, ALinkThatIsNotAStoreLinkIsNeverOpened) {
+    loadThreeApps();
+    settings->GetTargetedAdsList();
+    auto& apps = settings->file_Data_Loaded->appsList.gameList;
+    for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "intent://x#Intent;end",
+                             "/etc/passwd", "HTTPS://play.example/a", "MARKET://details?id=a"}) {
+        apps[1].playStoreLink = link;
+        LogCapture log;
+        device::clearOpenedUrls();
+        settings->ShowNewGameAd();
+        const bool storeLink = std::string(link).find("://play") != std::string::npos ||
+                               std::string(link).starts_with("MARKET");
+        EXPECT_EQ(device::openedUrls().size(), storeLink ? 1u : 0u) << link;
+        EXPECT_EQ(log.contains(LogLevel::Warning,
+                               "Quill_Settings.ShowNewGameAd: not opening " + quote(link) +
+                                   ": only https, http, market and itms-apps links are opened"),
+                  !storeLink)
+            << link;
+    }
 }
 
 TEST_F(PresentationTest, TheRateLinkIsThisGamesStorePage) {
@@ -215,6 +290,11 @@ TEST_F(PresentationTest, TheRateLinkIsThisGamesStorePage) {
               "https://play.google.com/store/apps/details?id=com.example.lapline&hl=en");
     device::setPlatform("IPhonePlayer");
     EXPECT_EQ(settings->GetRateGameLink(), "https://apps.apple.com/app/id1");
+    // The record's link as it stands, even when it is empty.
+    const std::string link = settings->file_Data_Loaded->appsList.gameList[0].appStoreLink;
+    settings->file_Data_Loaded->appsList.gameList[0].appStoreLink = "";
+    EXPECT_EQ(settings->GetRateGameLink(), "");
+    settings->file_Data_Loaded->appsList.gameList[0].appStoreLink = link;
     // Without a record of this game: its page by its store id.
     settings->file_Data_Loaded->appsList.gameList.erase(
         settings->file_Data_Loaded->appsList.gameList.begin());

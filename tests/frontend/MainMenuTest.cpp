@@ -2,6 +2,7 @@
 
 #include "MenuFixture.h"
 #include "engine/device/Device.h"
+#include "engine/prefs/SettingsStore.h"
 #include "frontend/Constant.h"
 
 namespace lapline::test {
@@ -192,6 +193,41 @@ TEST_F(MainMenuTest, RewardBetweenAFrameAndAPurchaseIsNotOverwritten) {
     panel->PlayVideo();     // 2900 in the store; the menu has not drawn a frame since
     menu->CarsPurchased();  // 2900 - 2000
     EXPECT_EQ(prefs::getInt("scores", -1), 900);
+}
+
+// Another game on the same data folder spends the coins or buys the car while this menu shows
+// the old balance: the purchase is decided on what is stored, so no balance goes below zero and
+// no car is paid for twice.
+TEST_F(MainMenuTest, APurchaseIsDecidedOnWhatAnotherGameHasStored) {
+    struct Case {
+        const char* boughtThere;  // by the other game, from 4000 coins
+        int price;
+        int slot;  // bought here
+        bool ownedHere;
+    };
+    for (const Case c :
+         {Case{"purchaseState", 2000, 1, true}, Case{"purchaseState2", 4000, 1, false}}) {
+        SettingsStore::resetShared();
+        prefs::deleteAll();
+        prefs::setInt("scores", 4000);
+        ASSERT_TRUE(prefs::save());
+        enter();
+        menu->RightArrowPressed();
+        ASSERT_EQ(menu->selectedCar, c.slot);
+        {
+            SettingsStore other(SettingsStore::shared().file());
+            other.setInt("scores", 4000 - c.price);
+            other.setInt(c.boughtThere, 1);
+            ASSERT_TRUE(other.save());
+        }
+        menu->CarsPurchased();
+        const int left = c.ownedHere ? 2000 : 0;
+        EXPECT_EQ(MainMenuScript::MenuScores, left) << c.boughtThere;
+        EXPECT_EQ(menu->PurchasedcarstateOne, c.ownedHere ? 1 : 0) << c.boughtThere;
+        SettingsStore::resetShared();
+        EXPECT_EQ(prefs::getInt("scores", -1), left) << c.boughtThere;
+        EXPECT_EQ(prefs::getInt("purchaseState", 0), c.ownedHere ? 1 : 0) << c.boughtThere;
+    }
 }
 
 struct ArrowRule {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RaceFixture.h"
 #include "engine/core/Log.h"
+#include "race/LevelRecord.h"
 
 namespace lapline::test {
 namespace {
@@ -79,6 +82,28 @@ TEST_F(RaceFlowTest, TimeTexts) {
     EXPECT_EQ(GameManager::finalTimeText(0.0f), "0 : 0 : 0");
 }
 
+// Each of the best time and the best place is kept until a finish beats it.
+TEST(LevelRecordTest, KeepsTheBestTimeAndPlaceEachOnItsOwn) {
+    prefs::deleteAll();
+    EXPECT_FALSE(LevelRecord::of(2).time);
+    EXPECT_FALSE(LevelRecord::of(2).place);
+    struct Finish {
+        float seconds;
+        int place;
+        float bestTime;
+        int bestPlace;
+    };
+    for (const Finish f : {Finish{90, 3, 90, 3}, Finish{95, 1, 90, 1}, Finish{80, 2, 80, 1},
+                           Finish{-5, 0, 80, 1}, Finish{std::nanf(""), 0, 80, 1}}) {
+        LevelRecord::finished(2, f.seconds, f.place);
+        EXPECT_EQ(LevelRecord::of(2).time, f.bestTime) << f.seconds;
+        EXPECT_EQ(LevelRecord::of(2).place, f.bestPlace) << f.seconds;
+    }
+    EXPECT_FALSE(LevelRecord::of(1).time) << "one level's record is its own";
+    EXPECT_EQ(prefs::getFloat("BestTime2", 0), 80);
+    EXPECT_EQ(prefs::getInt("BestPlace2", 0), 1);
+}
+
 TEST_F(RaceFlowTest, PositionLabelShowsLivePositionAndCarCount) {
     load();
     frame();
@@ -101,6 +126,7 @@ class FinishEvaluationTest : public RaceFixture,
 
 TEST_P(FinishEvaluationTest, RewardsAndProgress) {
     const FinishCase& c = GetParam();
+    prefs::setInt("ConsentPopUp", 1);  // else the finish starts no analytics
     prefs::setInt("scores", 100);
     if (c.completedBefore)
         prefs::setInt("CompletedLevels", c.completedBefore);
@@ -139,6 +165,10 @@ TEST_P(FinishEvaluationTest, RewardsAndProgress) {
     EXPECT_EQ(events(), std::vector<std::string>{"LevelComplete:2:None"});
     EXPECT_TRUE(log.contains("Analytics.LogEvent: LevelComplete 2 None 0 FirebaseParams: 0"));
     EXPECT_EQ(log.contains("stats.currentPositionInList 2"), c.opponentsAhead == 1);
+    // The level's first finish is its best.
+    const LevelRecord record = LevelRecord::of(1);
+    EXPECT_EQ(record.place, c.opponentsAhead + 1);
+    EXPECT_EQ(record.time, stats->timeTaken);
 
     frame();
     EXPECT_EQ(endCash->text(), std::to_string(c.coinsAfter));

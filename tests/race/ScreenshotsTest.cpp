@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <string>
@@ -131,17 +132,37 @@ TEST_F(Screenshots, TheFieldAndAFourFingerTapAskForOneToo) {
     EXPECT_EQ(linesWith(log, LogLevel::Info, "Took screenshot to: "), 2u);
 }
 
-TEST_F(Screenshots, AFolderThatCannotBeWrittenGivesAnErrorLineAndTheGameGoesOn) {
+// An application data folder the player cannot write (an installed game's) leaves the
+// picture in the persistent data folder.
+TEST_F(Screenshots, AnApplicationFolderThatCannotBeWrittenSendsThePictureToTheDataFolder) {
     LogCapture log;
     folders::setAppData(dir.path() / "missing");
+    folders::setPersistentData(dir.path());
     tool->TakeHiResShot();
     frame();
-    EXPECT_EQ(
-        linesWith(log, LogLevel::Error,
-                  "Could not take screenshot " + dir.path().string() + "/missing/screen_240x144_"),
-        1u);
+    const std::string took = "Took screenshot to: ";
+    const std::string file = dir.path().string() + "/screen_240x144_";
+    ASSERT_EQ(linesWith(log, LogLevel::Info, took + file), 1u);
+    for (const LogLine& line : log.lines()) {
+        if (line.text.starts_with(took + file)) {
+            EXPECT_TRUE(fs::is_regular_file(line.text.substr(took.size()))) << line.text;
+        }
+    }
+}
+
+TEST_F(Screenshots, NoFolderToWriteGivesAnErrorLineAndTheGameGoesOn) {
+    LogCapture log;
+    folders::setAppData(dir.path() / "missing");
+    std::ofstream(dir.path() / "file") << "not a folder";
+    folders::setPersistentData(dir.path() / "file" / "data");
+    tool->TakeHiResShot();
+    frame();
+    EXPECT_EQ(linesWith(log, LogLevel::Error,
+                        "Could not take screenshot " + dir.path().string() +
+                            "/file/data/screen_240x144_"),
+              1u);
     EXPECT_EQ(linesWith(log, LogLevel::Info, "Took screenshot to: "), 0u);
-    EXPECT_TRUE(pictures().empty());
+    EXPECT_EQ(pictures(), std::vector<fs::path>{dir.path() / "file"});
     EXPECT_FALSE(tool->takeHiResShot);
     frame();
     EXPECT_EQ(linesWith(log, LogLevel::Error, "Could not take screenshot"), 1u)

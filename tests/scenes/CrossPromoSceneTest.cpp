@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ads/AdsManager.h"
+#include "ads/BannerSpace.h"
 #include "crosspromo/Quill_Ads.h"
 #include "crosspromo/SetNativeAd.h"
 #include "engine/core/World.h"
@@ -18,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiDrawing.h"
+#include "engine/ui/UiLayout.h"
 #include "frontend/ConscentPopup.h"
 #include "race/Communicator.h"
 #include "race/GameManager.h"
@@ -159,11 +161,15 @@ TEST(CrossPromoScene, ThePausedRaceShowsTheIconAdBelowItsWindow) {
     gm->Pause();
     world.runFrame(1.0f / 60);
     const Texture picture = renderer.readFrame();
-    Communicator::DestroyInstance();
 
-    // The canvas is 1920 x 1080 reference units on 640 x 360 pixels: the card is 173 x 44
-    // pixels, 8 up from the bottom, centred; its icon 36 pixels square on its left.
-    const int cardLeft = kWidth / 2 - 87, cardBottom = 8;
+    // The canvas is 1920 x 1080 reference units laid out above the banner's place: the card is
+    // 520 x 132 units, 24 up from the bottom, centred; its icon square on its left.
+    const SceneObject& card = world.find("PausePanel")->transform().find("NativeAd")->sceneObject();
+    const Rect at = ui_layout::screenRect(card, {kWidth, kHeight});
+    EXPECT_NEAR(at.x + at.width / 2, kWidth / 2, 1);
+    EXPECT_NEAR(at.y, bannerSpace({kWidth, kHeight}) + 24 * at.height / 132, 1);
+    Communicator::DestroyInstance();
+    const int cardLeft = static_cast<int>(at.x), cardBottom = static_cast<int>(at.y);
     const Color icon = test::averageColor(picture, cardLeft + 6, cardBottom + 6, 30, 30);
     EXPECT_GT(icon.b, icon.r + 0.2f) << "the Harbour Drift creative is blue and white";
     // Beside the icon, on the dark card, the app's name in light text.

@@ -5,32 +5,19 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/TextLabel.h"
+#include "gamedata/CarIdentity.h"
 #include "race/AICarController.h"
-#include "race/Communicator.h"
 #include "race/GameManager.h"
 #include "race/PositionManager.h"
 #include "race/Vehicle.h"
-#include "scenes/CarIdentity.h"
-#include "scenes/HeadlessRace.h"
 #include "scenes/LevelScene.h"
+#include "support/FreshGame.h"
 
 namespace lapline {
 namespace {
 
-LevelSet shippedLevels() {
-    LevelSet levels = loadShippedLevels();
-    EXPECT_EQ(static_cast<int>(levels.size()), shippedLevelCount());
-    return levels;
-}
-
-class LevelSceneTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        prefs::deleteAll();
-        Communicator::DestroyInstance();
-    }
-    void TearDown() override { Communicator::DestroyInstance(); }
-};
+using LevelSceneTest = test::FreshGame;
+using test::shippedLevels;
 
 TEST_F(LevelSceneTest, LevelSceneIsAssembledAndWired) {
     prefs::setInt("SelectedCar", 4);
@@ -107,36 +94,6 @@ TEST_F(LevelSceneTest, SetupOverridesLapsAndCars) {
     EXPECT_EQ(gm->numberOfLaps, 1);
     EXPECT_EQ(gm->aiCars.size(), 3u);
     EXPECT_EQ(gm->numberOFCarsend, 4);
-}
-
-// Every opponent and the autopilot finish a full race on every shipped track, each on
-// its own, with no help from outside the game.
-TEST_F(LevelSceneTest, EveryCarFinishesThreeLapsOnEveryTrack) {
-    const auto levels = shippedLevels();
-    for (const auto& [n, level] : levels) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        HeadlessRaceOptions options;
-        options.level = n;
-        options.waitForOthers = 300;
-        const RaceOutcome outcome = runHeadlessRace(levels, options);
-        EXPECT_TRUE(outcome.playerFinished);
-        EXPECT_EQ(outcome.finishOrder.size(), static_cast<size_t>(level.maxCars()));
-        EXPECT_TRUE(outcome.notFinished.empty());
-        EXPECT_EQ(outcome.coins, std::to_string(prefs::getInt("scores", 0)));
-    }
-    EXPECT_FALSE(prefs::hasKey("SelectedCar")) << "the chosen car is put back";
-}
-
-// The autopilot steers by tilt and by the on-screen wheel as well as by keys.
-TEST_F(LevelSceneTest, AutopilotFinishesInEveryControlMode) {
-    const auto levels = shippedLevels();
-    for (int mode : {1, 2}) {
-        SCOPED_TRACE("control mode " + std::to_string(mode));
-        prefs::setInt("ControlSettings", mode);
-        HeadlessRaceOptions options;
-        options.waitForOthers = 0;
-        EXPECT_TRUE(runHeadlessRace(levels, options).playerFinished);
-    }
 }
 
 }  // namespace

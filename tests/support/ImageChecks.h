@@ -45,6 +45,23 @@ inline float shareNear(const Texture& image, int x0, int y0, int width, int heig
     return n ? static_cast<float>(hits) / static_cast<float>(n) : 0.0f;
 }
 
+// Share of the region's pixels whose brightness stands apart from the region's mean by more
+// than `contrast`: the strokes of text or a drawing, not a smooth sky or a flat panel.
+inline float contrastShare(const Texture& image, int x0, int y0, int width, int height,
+                           float contrast) {
+    auto brightness = [](Color c) { return (c.r + c.g + c.b) / 3; };
+    const float mean = brightness(averageColor(image, x0, y0, width, height));
+    int hits = 0, n = 0;
+    for (int y = std::max(0, y0); y < std::min(image.height, y0 + height); ++y) {
+        for (int x = std::max(0, x0); x < std::min(image.width, x0 + width); ++x) {
+            ++n;
+            if (std::fabs(brightness(image.pixel(x, y)) - mean) > contrast)
+                ++hits;
+        }
+    }
+    return n ? static_cast<float>(hits) / static_cast<float>(n) : 0.0f;
+}
+
 // Sky: clearly more blue than red, and bright.
 inline bool looksLikeSky(Color c) {
     return c.b > c.r + 0.1f && c.b > 0.55f;

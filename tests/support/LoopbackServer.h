@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,36 +27,53 @@ public:
         int status;
         std::string body;
         std::string contentType;
-        std::string location;  // a redirect's target
-        bool chunked = false;  // sent without a length
+        std::string location;                // a redirect's target
+        bool chunked = false;                // sent without a length
+        std::chrono::milliseconds delay{0};  // of wall time before the answer
+        // Sent a few kilobytes at a time with this pause between them: a slow server.
+        std::chrono::milliseconds pause{0};
     };
 
     LoopbackServer() {
         server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             ++requests_;
-            std::lock_guard lock(mutex_);
-            paths_.push_back(request.path);
-            const auto found = answers_.find(request.path);
-            if (found == answers_.end()) {
-                response.status = 404;
+            Answer a;
+            {
+                std::lock_guard lock(mutex_);
+                paths_.push_back(request.path);
+                const auto found = answers_.find(request.path);
+                if (found == answers_.end()) {
+                    response.status = 404;
+                    return;
+                }
+                a = found->second;
+            }
+            std::this_thread::sleep_for(a.delay);
+            if (!a.location.empty()) {
+                response.set_redirect(a.location, a.status);
                 return;
             }
-            if (!found->second.location.empty()) {
-                response.set_redirect(found->second.location, found->second.status);
+            response.status = a.status;
+            if (a.pause.count() > 0) {
+                response.set_content_provider(
+                    a.body.size(), a.contentType,
+                    [body = a.body, pause = a.pause](size_t offset, size_t length,
+                                                     httplib::DataSink& sink) {
+                        std::this_thread::sleep_for(pause);
+                        return sink.write(body.data() + offset, std::min<size_t>(length, 4096));
+                    });
                 return;
             }
-            response.status = found->second.status;
-            if (found->second.chunked) {
+            if (a.chunked) {
                 response.set_chunked_content_provider(
-                    found->second.contentType,
-                    [body = found->second.body](size_t, httplib::DataSink& sink) {
+                    a.contentType, [body = a.body](size_t, httplib::DataSink& sink) {
                         sink.write(body.data(), body.size());
                         sink.done();
                         return true;
                     });
                 return;
             }
-            response.set_content(found->second.body, found->second.contentType.c_str());
+            response.set_content(a.body, a.contentType.c_str());
         });
         server_.set_tcp_nodelay(true);
         port_ = server_.bind_to_any_port("127.0.0.1");

@@ -4,13 +4,15 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Component.h"
 
 namespace lapline {
 
 // Plays a clip: how loud (volume 0 ... 1, mute), how fast (pitch, 1 as recorded, 2 an octave
-// up), once or looped. The audio system mixes what the sources describe; without one (a
-// headless run) they keep their state only. A clip played to its end stops the source.
+// up), once or looped, and in which volume group (a sound effect unless it is music). The audio
+// system mixes what the sources describe; without one (a headless run) they keep their state only.
+// A clip played to its end stops the source.
 class AudioSource : public Component {
 public:
     AudioSource() = default;
@@ -22,7 +24,8 @@ public:
           pitch(other.pitch),
           mute(other.mute),
           loop(other.loop),
-          playOnCreate(other.playOnCreate) {}
+          playOnCreate(other.playOnCreate),
+          group(other.group) {}
 
     std::shared_ptr<const AudioClip> clip;
     float volume = 1;
@@ -30,6 +33,7 @@ public:
     bool mute = false;
     bool loop = false;
     bool playOnCreate = false;
+    AudioGroup group = AudioGroup::Effects;
 
     // From the start of the clip, also when it was playing already.
     void play();

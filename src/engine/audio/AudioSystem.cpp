@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/DriverMessages.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -19,11 +21,13 @@ void SDLCALL fillDevice(void* mixer, Uint8* stream, int bytes) {
 }  // namespace
 
 AudioSystem::AudioSystem(Output output) {
-    if (output == Output::Silent) {
+    if (output != Output::Device) {
         mixer_ = std::make_unique<Mixer>(kSilentRate);
+        recording_ = output == Output::Record;
         return;
     }
     std::string why;
+    audio_driver::silenceMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
     } else {
@@ -60,6 +64,10 @@ AudioSystem::~AudioSystem() {
     }
 }
 
+std::vector<float> AudioSystem::takeRecording() {
+    return std::exchange(recorded_, {});
+}
+
 void AudioSystem::draw(World& world) {
     std::vector<AudioSource*> sources;
     std::vector<Voice> voices;
@@ -67,7 +75,7 @@ void AudioSystem::draw(World& world) {
         if (!s->isActiveAndEnabled() || !s->isPlaying())
             continue;
         const float gain = s->mute ? 0.0f : s->volume * AudioSource::listenerVolume;
-        voices.push_back({s->playId(), s->clip, gain, s->pitch, s->loop});
+        voices.push_back({s->playId(), s->clip, gain, s->pitch, s->loop, s->group});
         sources.push_back(s);
     }
     mixer_->setPaused(AudioSource::listenerPaused);
@@ -76,7 +84,13 @@ void AudioSystem::draw(World& world) {
         silentFrames_ += static_cast<double>(world.time().unscaledFrameTime) * mixer_->sampleRate();
         const auto frames = static_cast<int>(silentFrames_);
         silentFrames_ -= frames;
-        mixer_->advance(frames);
+        if (recording_) {
+            const size_t at = recorded_.size();
+            recorded_.resize(at + 2 * static_cast<size_t>(frames));
+            mixer_->mix(recorded_.data() + at, frames);
+        } else {
+            mixer_->advance(frames);
+        }
     }
     for (uint64_t id : mixer_->takeFinished()) {
         for (AudioSource* s : sources) {

@@ -32,7 +32,7 @@ void Mixer::setVoices(const std::vector<Voice>& voices) {
         }
         Playing p = it != playing_.end() ? *it : Playing{};
         p.voice = v;
-        p.voice.gain = std::clamp(v.gain, 0.0f, 1.0f);
+        p.voice.gain = std::clamp(v.gain, 0.0f, 1.0f) * groupVolumes_[static_cast<int>(v.group)];
         p.voice.pitch = std::clamp(v.pitch, kMinPitch, kMaxPitch);
         if (!p.started) {
             p.appliedGain = p.voice.gain;  // a new sound starts at its own loudness
@@ -46,6 +46,17 @@ void Mixer::setVoices(const std::vector<Voice>& voices) {
 void Mixer::setPaused(bool paused) {
     std::lock_guard lock(mutex_);
     paused_ = paused;
+}
+
+void Mixer::setGroupVolume(AudioGroup group, float volume) {
+    std::lock_guard lock(mutex_);
+    groupVolumes_[static_cast<int>(group)] =
+        std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
+float Mixer::groupVolume(AudioGroup group) const {
+    std::lock_guard lock(mutex_);
+    return groupVolumes_[static_cast<int>(group)];
 }
 
 void Mixer::mix(float* out, int frames) {

@@ -9,6 +9,10 @@
 
 namespace lapline {
 
+// Which volume control a sound answers to besides its own.
+enum class AudioGroup { Music, Effects };
+constexpr int kAudioGroups = 2;
+
 // One sound as the game describes it this frame.
 struct Voice {
     uint64_t id = 0;  // the source's play id: a new one starts at the clip's beginning
@@ -16,12 +20,14 @@ struct Voice {
     float gain = 1;  // 0 ... 1
     float pitch = 1;
     bool loop = false;
+    AudioGroup group = AudioGroup::Effects;
 };
 
 // Mixes voices into stereo float samples at the output's rate. The game hands it the voices
 // once a frame; the output (the sound device's thread, or the silent clock) takes samples.
 // Each voice keeps its place in its clip from one frame to the next, and a change of gain is
-// spread over the next block so it does not click.
+// spread over the next block so it does not click. Each group has a volume of its own (the
+// music, the sound effects), applied with the voices' next hand-over.
 class Mixer {
 public:
     explicit Mixer(int sampleRate) : sampleRate_(sampleRate) {}
@@ -31,6 +37,9 @@ public:
     void setVoices(const std::vector<Voice>& voices);
     // Paused voices keep their places and sound nothing.
     void setPaused(bool paused);
+    // 0 ... 1, 1 unless set.
+    void setGroupVolume(AudioGroup group, float volume);
+    float groupVolume(AudioGroup group) const;
 
     // Writes frames stereo frames (2 floats each) to out.
     void mix(float* out, int frames);
@@ -55,6 +64,7 @@ private:
     std::vector<Playing> playing_;
     std::vector<uint64_t> finished_;
     bool paused_ = false;
+    float groupVolumes_[kAudioGroups] = {1, 1};
 };
 
 }  // namespace lapline

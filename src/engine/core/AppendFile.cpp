@@ -33,7 +33,12 @@ bool AppendFile::openNow(std::string& error) {
     std::error_code ec;
     if (path_.has_parent_path())
         fs::create_directories(path_.parent_path(), ec);
-    const auto status = fs::status(path_, ec);
+    // A link is never followed: it could point the game's writes at any file it may write.
+    const auto status = fs::symlink_status(path_, ec);
+    if (fs::is_symlink(status)) {
+        error = path_.string() + " is a symbolic link";
+        return false;
+    }
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         error = path_.string() + " is not a regular file";
         return false;
@@ -47,10 +52,13 @@ bool AppendFile::openNow(std::string& error) {
             return false;
         }
     }
-    const int fd = ::open(path_.c_str(),
-                          O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    const int fd = ::open(
+        path_.c_str(),
+        O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        error = "cannot open " + path_.string() + ": " + std::strerror(errno);
+        // A link put there since the look above.
+        error = errno == ELOOP ? path_.string() + " is a symbolic link"
+                               : "cannot open " + path_.string() + ": " + std::strerror(errno);
         return false;
     }
     struct stat info {};

@@ -8,7 +8,8 @@
 namespace lapline {
 
 // A log file the game appends to: opened without blocking and only when it is a regular file
-// (a FIFO or a device there would block or swallow the game's writes), each line written with
+// (a FIFO or a device there would block or swallow the game's writes; a symbolic link would
+// send them to whatever it points at, never followed), each line written with
 // one write, and kept below a size: a file past its limit, when opened or while written, is kept
 // as "<name>.1" (replacing the one before) and a new one begun.
 class AppendFile {

@@ -13,7 +13,7 @@ class HeadlessRunner {
 public:
     explicit HeadlessRunner(World& world, uint64_t seed = 1, float frameTime = 1.0f / 60.0f)
         : world_(world), frameTime_(frameTime) {
-        world_.random().seed(seed);
+        world_.seedRandom(seed);
     }
 
     float frameTime() const { return frameTime_; }

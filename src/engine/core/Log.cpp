@@ -15,6 +15,7 @@ struct LogState {
     std::mutex mutex;
     AppendFile file;
     bool stderrEnabled = true;
+    LogLevel terminalLevel = LogLevel::Info;
     std::vector<std::pair<LogCapture*, std::vector<LogLine>>> captures;
 };
 
@@ -47,7 +48,7 @@ void write(LogLevel level, std::string_view text) {
         lines.push_back({level, std::string(text)});
         quiet = quiet || capture->quiet_;
     }
-    if (s.stderrEnabled && !quiet)
+    if (s.stderrEnabled && !quiet && level >= s.terminalLevel)
         std::cerr << '[' << levelName(level) << "] " << text << '\n';
     if (s.file.isOpen()) {
         std::string error;
@@ -89,6 +90,11 @@ void closeFile() {
 void setStandardErrorEnabled(bool enabled) {
     std::lock_guard lock(state().mutex);
     state().stderrEnabled = enabled;
+}
+
+void setTerminalLevel(LogLevel level) {
+    std::lock_guard lock(state().mutex);
+    state().terminalLevel = level;
 }
 
 }  // namespace log

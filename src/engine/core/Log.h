@@ -15,7 +15,8 @@ struct LogLine {
     std::string text;
 };
 
-// The engine log: standard error, a log file once one is opened, and any live captures.
+// The engine log: standard error (from the terminal level up), a log file once one is
+// opened, and any live captures.
 // Safe to call from any thread.
 namespace log {
 void info(std::string_view text);
@@ -29,6 +30,9 @@ constexpr std::uintmax_t kFileLimit = 4 * 1024 * 1024;
 bool openFile(const std::filesystem::path& path);
 void closeFile();
 void setStandardErrorEnabled(bool enabled);
+// The least level that reaches standard error (the log file gets every line): Info unless
+// set; the game's commands keep the terminal to warnings and errors.
+void setTerminalLevel(LogLevel level);
 }  // namespace log
 
 // Records every line written while it lives; tests assert the system's log texts with it.

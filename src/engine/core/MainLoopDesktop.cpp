@@ -1,4 +1,3 @@
-#include <chrono>
 #include <thread>
 
 #include "engine/core/MainLoop.h"
@@ -6,14 +5,12 @@
 namespace lapline::main_loop {
 
 void run(std::function<bool()> frame, std::function<void()> done, Pacing pacing) {
-    using Clock = std::chrono::steady_clock;
-    constexpr auto kFrameBudget = std::chrono::microseconds(16667);
-    for (;;) {
-        const auto started = Clock::now();
-        if (!frame())
-            break;
-        if (!pacing.displayPaces || !pacing.displayPaces())
-            std::this_thread::sleep_until(started + kFrameBudget);
+    while (frame()) {
+        if (!pacing.nextFrameAt)
+            continue;
+        const auto next = pacing.nextFrameAt();
+        if (next > Pacing::Clock::now())
+            std::this_thread::sleep_until(next);
     }
     if (done)
         done();

@@ -11,6 +11,7 @@ namespace {
 struct Loop {
     std::function<bool()> frame;
     std::function<void()> done;
+    Pacing pacing;
 };
 
 std::unique_ptr<Loop>& current() {
@@ -18,10 +19,7 @@ std::unique_ptr<Loop>& current() {
     return loop;
 }
 
-void step() {
-    Loop& loop = *current();
-    if (loop.frame())
-        return;
+void end() {
     emscripten_cancel_main_loop();
     // The loop's state goes after this call, not during it.
     auto ending = std::move(current());
@@ -29,12 +27,23 @@ void step() {
         ending->done();
 }
 
+// One animation frame: frames until the turn is over or the next is not ready.
+void step() {
+    Loop& loop = *current();
+    const auto until = Pacing::Clock::now() + loop.pacing.turn;
+    do {
+        if (loop.pacing.ready && !loop.pacing.ready())
+            return;
+        if (!loop.frame())
+            return end();
+    } while (Pacing::Clock::now() < until);
+}
+
 }  // namespace
 
-// The browser's animation frame paces every frame: nothing is slept.
-void run(std::function<bool()> frame, std::function<void()> done, Pacing) {
-    current() = std::make_unique<Loop>(Loop{std::move(frame), std::move(done)});
-    // 0 frames a second: one frame per animation frame. The caller returns and main with it;
+void run(std::function<bool()> frame, std::function<void()> done, Pacing pacing) {
+    current() = std::make_unique<Loop>(Loop{std::move(frame), std::move(done), std::move(pacing)});
+    // 0 frames a second: one turn per animation frame. The caller returns and main with it;
     // the runtime stays for the loop.
     emscripten_set_main_loop(step, 0, false);
 }

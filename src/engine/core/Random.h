@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 namespace lapline {
 
@@ -10,6 +11,9 @@ class Random {
 public:
     explicit Random(uint64_t seed = 1) : engine_(seed) {}
     void seed(uint64_t seed) { engine_.seed(seed); }
+    // The seed of one consumer's generator: the same seed and name always give the same one,
+    // other names give unrelated ones.
+    static uint64_t seedFor(uint64_t seed, std::string_view consumer);
 
     // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty.
     int range(int minInclusive, int maxExclusive);

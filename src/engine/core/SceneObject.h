@@ -74,6 +74,7 @@ private:
     bool persistent_ = false;
     bool destroying_ = false;
     uint64_t sequence_ = 0;
+    size_t slot_ = 0;  // where the world keeps it
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -32,6 +32,7 @@ World::World() : previous_(g_current) {
 }
 
 World::~World() {
+    outside_->close();  // nothing of it is seen any more, and no thread waits on this world
     for (SceneObject* root : std::vector<SceneObject*>(roots_)) {
         if (root->alive())
             destroyObjectNow(*root);
@@ -70,6 +71,7 @@ SceneObject& World::registerObject(std::unique_ptr<SceneObject> object) {
     ref.sequence_ = nextSequence_++;
     if (!ref.transform().parent())
         roots_.push_back(&ref);
+    ref.slot_ = objects_.size();
     objects_.push_back(std::move(object));
     return ref;
 }
@@ -109,6 +111,7 @@ SceneObject& World::copyTree(const SceneObject& source, Transform* parent,
         c->sequence_ = nextSequence_++;
         ref.components_.push_back(std::move(c));
     }
+    ref.slot_ = objects_.size();
     objects_.push_back(std::move(copy));
     for (const Transform* child : source.transform().children()) {
         copyTree(child->sceneObject(), ref.transform_, copies);
@@ -195,18 +198,18 @@ void World::destroyObjectNow(SceneObject& object) {
     object.markDestroyed();
     hookedHasDead_ = true;
 
+    // Looked up by its place, and a parent that goes too lets go of all its children at once:
+    // a search per object would make tearing down a scene of many objects quadratic.
     if (Transform* parent = object.transform().parent()) {
-        std::erase(parent->children_, object.transform_);
+        if (!parent->sceneObject().destroying_)
+            std::erase(parent->children_, object.transform_);
         object.transform_->parent_ = nullptr;
     } else {
         std::erase(roots_, &object);
     }
-    for (auto& owned : objects_) {
-        if (owned.get() == &object) {
-            deadObjects_.push_back(std::move(owned));
-            break;
-        }
-    }
+    object.transform_->children_.clear();
+    if (object.slot_ < objects_.size() && objects_[object.slot_].get() == &object)
+        deadObjects_.push_back(std::move(objects_[object.slot_]));
 }
 
 void World::destroyComponentNow(Component& component) {
@@ -372,7 +375,10 @@ void World::applySceneLoad(int buildIndex) {
             destroyObjectNow(*root);
     }
     activeScene_ = buildIndex;
-    levelLoadedAt_ = gameTime_;
+    // A scene's clocks start from nothing, so what it does never depends on how long the
+    // scenes before it ran: its own time is summed from zero and no physics is owed.
+    levelTime_ = 0;
+    physicsDebt_ = 0;
     time_.timeSinceLevelLoad = 0;
 
     loading_ = true;
@@ -388,6 +394,21 @@ void World::applySceneLoad(int buildIndex) {
         if (c->alive() && c->owner_->activeInHierarchy())
             create(*c);
     }
+}
+
+// ---------------------------------------------------------------- chance
+
+void World::seedRandom(std::uint64_t seed) {
+    seed_ = seed;
+    for (auto& [consumer, random] : randoms_)
+        random.seed(Random::seedFor(seed, consumer));
+}
+
+Random& World::random(std::string_view consumer) {
+    if (auto found = randoms_.find(consumer); found != randoms_.end())
+        return found->second;
+    return randoms_.emplace(std::string(consumer), Random(Random::seedFor(seed_, consumer)))
+        .first->second;
 }
 
 // ---------------------------------------------------------------- layers and contacts

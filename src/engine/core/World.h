@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/OutsideWork.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -27,8 +29,8 @@ namespace lapline {
 //      physics-step hooks, then the simulation, then trigger and collision hooks;
 //   3. first-frame hooks of components enabled since the last frame;
 //   4. every-frame hooks;
-//   5. work posted from other threads, delayed calls that are due, then tasks whose wait
-//      is over;
+//   5. web requests are polled; work posted to the main thread, outside work the game sees
+//      now (see OutsideClock), delayed calls that are due, then tasks whose wait is over;
 //   6. after-every-frame hooks;
 //   7. drawing;
 //   8. tasks waiting for the end of the frame;
@@ -98,7 +100,13 @@ public:
     // --- time ---
     const Time& time() const { return time_; }
     void setTimeScale(float scale);
-    Random& random() { return random_; }
+
+    // --- chance ---
+    // Each consumer of chance (the race's grid, the creative pick, ...) draws from a generator
+    // of its own, seeded from the world's seed and the consumer's name, so one consumer's
+    // draws never move another's. Seeding again starts every consumer over.
+    void seedRandom(std::uint64_t seed);
+    Random& random(std::string_view consumer);
 
     // --- frame loop ---
     void runFrame(float unscaledFrameTime);
@@ -109,8 +117,24 @@ public:
 
     // --- threads ---
     // Safe from any thread: runs on the main thread at step 5 of the next frame, before
-    // delayed calls and tasks. Game code never runs off the main thread otherwise.
+    // outside work, delayed calls and tasks. Game code never runs off the main thread
+    // otherwise. From another thread its frame follows that thread's speed: work the game
+    // awaits from there is an outside job instead.
     void postToMainThread(std::function<void()> work);
+
+    // --- outside work ---
+    // Headless worlds use the simulated clock (the default); a window uses the wall clock.
+    void setOutsideClock(OutsideClock clock) { outsideClock_ = clock; }
+    OutsideClock outsideClock() const { return outsideClock_; }
+    // Work the game hands outside its frames and awaits. Under the simulated clock it is seen
+    // `latency` seconds of the world's real time from now, and a frame waits at most
+    // `patience` seconds of wall time for it; after that `onGiveUp` is what the game sees.
+    OutsideJob beginOutsideJob(double latency, double patience,
+                               std::function<void()> onGiveUp = {});
+    std::size_t outsideJobsAwaited() const { return outside_->awaited(); }
+    // Whether the next frame, of this length, would wait in wall time for outside work: a
+    // runner that cannot wait inside a frame (a web page's) runs it once this is false.
+    bool nextFrameWaits(float unscaledFrameTime) const;
 
     // --- application ---
     void setAppPaused(bool paused);
@@ -171,6 +195,7 @@ private:
     template <class Fn>
     void forEachHooked(size_t hook, Fn&& fn);
     void runPosted();
+    void runOutsideWork();
     void runDelayedCalls();
     void resumeTasks(bool endOfFrame);
     void resume(TaskState& task);
@@ -193,8 +218,9 @@ private:
 
     SceneRegistry scenes_;
     Time time_;
-    double gameTime_ = 0, realTime_ = 0, levelLoadedAt_ = 0, physicsDebt_ = 0;
-    Random random_;
+    double gameTime_ = 0, realTime_ = 0, levelTime_ = 0, physicsDebt_ = 0;
+    std::uint64_t seed_ = 1;
+    std::map<std::string, Random, std::less<>> randoms_;  // by consumer
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     // Systems found by type, keyed by a per-type address: hooks ask for theirs every frame,
     // and a dynamic_cast over every system each time showed in the race's step.
@@ -225,6 +251,8 @@ private:
 
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
+    std::shared_ptr<detail::OutsideWork> outside_ = std::make_shared<detail::OutsideWork>();
+    OutsideClock outsideClock_ = OutsideClock::Simulated;
 
     int activeScene_ = -1;
     int requestedScene_ = -1;
@@ -241,6 +269,7 @@ S& World::addSystem(Args&&... args) {
     S& ref = *system;
     systems_.push_back(std::move(system));
     systemLookups_.clear();  // a type not found before may be this one
+    ref.attached(*this);
     return ref;
 }
 

@@ -70,7 +70,8 @@ void World::runFrame(float unscaledFrameTime) {
     time_.frameTime = static_cast<float>(scaled);
     time_.realTime = static_cast<float>(realTime_);
     time_.gameTime = static_cast<float>(gameTime_);
-    time_.timeSinceLevelLoad = static_cast<float>(gameTime_ - levelLoadedAt_);
+    levelTime_ += scaled;
+    time_.timeSinceLevelLoad = static_cast<float>(levelTime_);
 
     forEachSystem([&](EngineSystem& s) { s.readInput(*this); });
 
@@ -101,6 +102,7 @@ void World::runFrame(float unscaledFrameTime) {
 
     forEachSystem([&](EngineSystem& s) { s.pollRequests(*this); });
     runPosted();
+    runOutsideWork();
     runDelayedCalls();
     resumeTasks(false);
 
@@ -131,6 +133,25 @@ void World::runPosted() {
     }
     for (auto& w : work)
         w();
+}
+
+OutsideJob World::beginOutsideJob(double latency, double patience, std::function<void()> onGiveUp) {
+    return outside_->begin(realTime_, time_.frameCount, latency, patience, std::move(onGiveUp));
+}
+
+bool World::nextFrameWaits(float unscaledFrameTime) const {
+    return outsideClock_ == OutsideClock::Simulated &&
+           outside_->wouldWait(realTime_ + unscaledFrameTime, time_.frameCount + 1);
+}
+
+void World::runOutsideWork() {
+    const auto pump = [this](std::chrono::milliseconds most) {
+        bool waited = false;
+        forEachSystem([&](EngineSystem& s) { waited = s.awaitOutsideWork(*this, most) || waited; });
+        return waited;
+    };
+    for (auto& outcome : outside_->takeSeen(outsideClock_, realTime_, time_.frameCount, pump))
+        outcome();
 }
 
 void World::runDelayedCalls() {
@@ -253,6 +274,8 @@ void World::collectGarbage() {
         std::erase_if(startQueue_, [](const Component* c) { return !c->alive(); });
         std::erase_if(deferredCreate_, [](const Component* c) { return !c->alive(); });
         std::erase(objects_, nullptr);
+        for (size_t k = 0; k < objects_.size(); ++k)
+            objects_[k]->slot_ = k;
         hookedHasDead_ = false;
     }
     deadComponents_.clear();

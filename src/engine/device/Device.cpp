@@ -1,15 +1,15 @@
 #include "engine/device/Device.h"
 
+#include <SDL.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/device/UrlLauncher.h"
+#include "engine/files/RegularFile.h"
 
 namespace lapline::device {
 
@@ -23,10 +23,9 @@ bool g_headless = true;
 std::vector<std::string> g_openedUrls;
 
 std::string firstLine(const char* path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    std::string error;
+    const std::string text = readRegularFile(path, 64 * 1024, error).value_or("");
+    return text.substr(0, text.find('\n'));
 }
 
 // FNV-1a, so the identifier is stable across runs without exposing the machine id itself.
@@ -102,7 +101,11 @@ void openUrl(std::string_view url) {
         log::info("Open URL (headless, not opened): " + std::string(url));
         return;
     }
-    launchUrl(std::string(url));
+    // The desktop's own opener (xdg-open on Linux) gets the URL as its one argument, never
+    // through a shell, and the game does not wait for the browser.
+    const std::string text(url);
+    if (SDL_OpenURL(text.c_str()) != 0)
+        log::error(std::string("Cannot open the link in a browser: ") + SDL_GetError());
 }
 
 const std::vector<std::string>& openedUrls() {

@@ -26,8 +26,9 @@ void setPlatform(std::string platform);
 bool isEditor();
 void setEditor(bool editor);
 
-// Headless runs only log the request; windowed runs start xdg-open with the URL as its one
-// argument, never through a shell.
+// Whether a person is in front of a window: headless (the default) until the windowed game
+// says otherwise. Headless runs only log an opened link and full-screen ads close by
+// themselves; in a window the link goes to the desktop's browser and ads wait for a close.
 void setHeadless(bool headless);
 bool headless();
 void openUrl(std::string_view url);

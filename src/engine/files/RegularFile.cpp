@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace lapline {
 
@@ -26,10 +28,9 @@ private:
     int fd_;
 };
 
-}  // namespace
-
-std::optional<std::string> readRegularFile(const std::filesystem::path& file,
-                                           std::uintmax_t maxBytes, std::string& error) {
+// Reads up to `stopAt` bytes; a file longer than maxBytes is refused.
+std::optional<std::string> read(const std::filesystem::path& file, std::uintmax_t maxBytes,
+                                std::uintmax_t stopAt, std::string& error) {
     const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         error =
@@ -47,8 +48,10 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& file,
     }
     std::string text;
     char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    while (text.size() < stopAt) {
+        const size_t want =
+            static_cast<size_t>(std::min<std::uintmax_t>(sizeof buffer, stopAt - text.size()));
+        const ssize_t n = ::read(fd.get(), buffer, want);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -64,6 +67,19 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& file,
         }
         text.append(buffer, static_cast<size_t>(n));
     }
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> readRegularFile(const std::filesystem::path& file,
+                                           std::uintmax_t maxBytes, std::string& error) {
+    return read(file, maxBytes, std::numeric_limits<std::uintmax_t>::max(), error);
+}
+
+std::optional<std::string> readRegularFileStart(const std::filesystem::path& file, size_t count,
+                                                std::string& error) {
+    return read(file, std::numeric_limits<std::uintmax_t>::max(), count, error);
 }
 
 }  // namespace lapline

@@ -13,5 +13,8 @@ namespace lapline {
 // message), when it cannot be read.
 std::optional<std::string> readRegularFile(const std::filesystem::path& file,
                                            std::uintmax_t maxBytes, std::string& error);
+// The first `count` bytes of a file (fewer when it is shorter), read the same way.
+std::optional<std::string> readRegularFileStart(const std::filesystem::path& file, size_t count,
+                                                std::string& error);
 
 }  // namespace lapline

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/files/Folders.h"
+#include "engine/files/RegularFile.h"
 
 namespace lapline::resources {
 
@@ -26,14 +25,8 @@ bool safeName(std::string_view name) {
 }
 
 std::optional<std::string> readFile(const fs::path& path) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size > kMaxResourceBytes)
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string error;
+    return readRegularFile(path, kMaxResourceBytes, error);
 }
 
 }  // namespace

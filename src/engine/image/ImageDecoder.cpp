@@ -1,5 +1,7 @@
 #include "engine/image/ImageDecoder.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <array>
 
@@ -25,6 +27,24 @@ std::optional<DecodedImage> decode(std::span<const std::uint8_t> bytes, std::str
     if (error)
         *error = "not a PNG or JPEG image";
     return std::nullopt;
+}
+
+std::optional<DecodedImage> decodeScaled(std::span<const std::uint8_t> bytes, int maxSide,
+                                         std::string* error) {
+    maxSide = std::clamp(maxSide, 1, kMaxSide);
+    if (startsWith(bytes, kPngSignature)) {
+        // One within the size needs no shrinking: the whole-image reader takes it.
+        png_image header{};
+        header.version = PNG_IMAGE_VERSION;
+        const bool small = png_image_begin_read_from_memory(&header, bytes.data(), bytes.size()) &&
+                           header.width <= static_cast<png_uint_32>(maxSide) &&
+                           header.height <= static_cast<png_uint_32>(maxSide);
+        png_image_free(&header);
+        return small ? decodePng(bytes, error) : decodePngScaled(bytes, maxSide, error);
+    }
+    if (startsWith(bytes, kJpegSignature))
+        return decodeJpeg(bytes, error, maxSide);
+    return decode(bytes, error);
 }
 
 }  // namespace lapline::image

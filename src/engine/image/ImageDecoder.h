@@ -25,7 +25,19 @@ struct DecodedImage {
 std::optional<DecodedImage> decode(std::span<const std::uint8_t> bytes,
                                    std::string* error = nullptr);
 
+// The same, shrunk while it is decoded so that neither side is past maxSide (the aspect kept,
+// each pixel the average of those it covers; never enlarged). A PNG is read a row at a time and
+// a JPEG is first shrunk by its decoder's own scaling, so a huge image costs about the pixels it
+// is kept with. An interlaced PNG past kMaxInterlacedPixels is refused: it can only be read
+// whole.
+std::optional<DecodedImage> decodeScaled(std::span<const std::uint8_t> bytes, int maxSide,
+                                         std::string* error = nullptr);
+inline constexpr std::uint64_t kMaxInterlacedPixels = 1024 * 1024;
+
 std::optional<DecodedImage> decodePng(std::span<const std::uint8_t> bytes, std::string* error);
-std::optional<DecodedImage> decodeJpeg(std::span<const std::uint8_t> bytes, std::string* error);
+std::optional<DecodedImage> decodeJpeg(std::span<const std::uint8_t> bytes, std::string* error,
+                                       int maxSide = kMaxSide);
+std::optional<DecodedImage> decodePngScaled(std::span<const std::uint8_t> bytes, int maxSide,
+                                            std::string* error);
 
 }  // namespace lapline::image

@@ -1,12 +1,16 @@
 // jpeglib.h needs the size types of stdio.h before it.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include <jpeglib.h>
 // The message codes; after jpeglib.h.
 #include <jerror.h>
 
 #include "engine/image/ImageDecoder.h"
+#include "engine/image/RowScaler.h"
 
 namespace lapline::image {
 
@@ -50,10 +54,12 @@ struct JpegState {
     ErrorManager errors{};
     jpeg_progress_mgr progress{};
     DecodedImage decoded;
+    std::optional<RowScaler> scaler;
+    std::vector<std::uint8_t> row;
     std::string problem;
 };
 
-bool run(JpegState& s, std::span<const std::uint8_t> bytes) {
+bool run(JpegState& s, std::span<const std::uint8_t> bytes, int maxSide) {
     jpeg_decompress_struct& cinfo = s.cinfo;
     cinfo.err = jpeg_std_error(&s.errors.base);
     s.errors.base.error_exit = onError;
@@ -77,10 +83,30 @@ bool run(JpegState& s, std::span<const std::uint8_t> bytes) {
         return false;
     }
     cinfo.out_color_space = JCS_EXT_RGBA;
+    // The decoder's own scaling (1/2, 1/4, 1/8) as far as it stays at or above the size
+    // wanted; the rest is averaged row by row.
+    const auto longest = static_cast<int>(std::max(cinfo.image_width, cinfo.image_height));
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 1;
+    while (cinfo.scale_denom < 8 && longest / static_cast<int>(cinfo.scale_denom * 2) >= maxSide)
+        cinfo.scale_denom *= 2;
     jpeg_start_decompress(&cinfo);
     const auto width = static_cast<int>(cinfo.output_width);
     const auto height = static_cast<int>(cinfo.output_height);
     const size_t stride = static_cast<size_t>(width) * 4;
+    if (std::max(width, height) > maxSide) {
+        s.scaler.emplace(width, height, fitWithin(width, height, maxSide));
+        s.row.resize(stride);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW target = s.row.data();
+            jpeg_read_scanlines(&cinfo, &target, 1);
+            s.scaler->add(s.row.data());
+        }
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        s.decoded = s.scaler->take();
+        return true;
+    }
     s.decoded.width = width;
     s.decoded.height = height;
     s.decoded.rgba.resize(stride * static_cast<size_t>(height));
@@ -97,9 +123,10 @@ bool run(JpegState& s, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::optional<DecodedImage> decodeJpeg(std::span<const std::uint8_t> bytes, std::string* error) {
+std::optional<DecodedImage> decodeJpeg(std::span<const std::uint8_t> bytes, std::string* error,
+                                       int maxSide) {
     JpegState state;
-    if (!run(state, bytes)) {
+    if (!run(state, bytes, maxSide)) {
         if (error)
             *error = "JPEG: " + state.problem;
         return std::nullopt;

@@ -78,6 +78,7 @@ struct SdlInput::State {
     bool sdlReady = false;
     bool quit = false;
     bool hidden = false;
+    bool exposed = false;
     std::map<SDL_Scancode, SDL_Keycode> keys;  // held, with the key each was pressed as
     // A key pressed and released within one frame still holds for that frame: these came
     // down since the last frame, and these of them are already up again.
@@ -294,6 +295,10 @@ struct SdlInput::State {
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
                 hidden = false;
+                exposed = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                exposed = true;
                 break;
             case SDL_WINDOWEVENT_CLOSE:
                 quit = true;
@@ -479,6 +484,10 @@ bool SdlInput::quitRequested() const {
 
 bool SdlInput::windowHidden() const {
     return state_->hidden;
+}
+
+bool SdlInput::takeExposed() {
+    return std::exchange(state_->exposed, false);
 }
 
 int SdlInput::controllerCount() const {

@@ -38,6 +38,9 @@ public:
     bool quitRequested() const;
     // The window is minimised or hidden.
     bool windowHidden() const;
+    // Whether the window was uncovered or shown again since last asked: what it showed must
+    // be drawn again.
+    bool takeExposed();
     int controllerCount() const;
     bool hasAccelerometer() const;
 

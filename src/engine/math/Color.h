@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace lapline {
 
 // RGBA colour, channels 0 ... 1.
@@ -13,5 +15,10 @@ struct Color {
 
     friend constexpr bool operator==(Color, Color) = default;
 };
+
+// Lighter (f > 1) or darker (f < 1): each channel at most 1, the alpha kept.
+constexpr Color shade(Color c, float f) {
+    return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a};
+}
 
 }  // namespace lapline

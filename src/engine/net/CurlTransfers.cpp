@@ -2,6 +2,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -93,6 +94,11 @@ public:
                          milliseconds(settings_.connectTimeoutSeconds));
         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, milliseconds(settings_.totalTimeoutSeconds));
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+        // A transfer let go while its name is being looked up leaves the resolver thread to
+        // finish alone, rather than waiting (up to the system's DNS timeout) for it.
+        curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
+#endif
         // Sizes are checked after decompression, in onBody.
         curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
@@ -138,6 +144,13 @@ public:
         }
     }
 
+    bool wait(std::chrono::milliseconds most) override {
+        if (easy_.empty())
+            return false;
+        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(most.count()), nullptr);
+        return true;
+    }
+
     void release(Transfer& transfer) override {
         const auto it = easy_.find(&transfer);
         if (it == easy_.end())
@@ -148,11 +161,10 @@ public:
     }
 
 private:
-    static void finish(Easy& easy, CURLcode code) {
+    void finish(Easy& easy, CURLcode code) const {
         Transfer& transfer = *easy.transfer;
-        if (transfer.done)  // cancelled meanwhile
+        if (transfer.cancelled || transfer.finished)
             return;
-        transfer.done = true;
         curl_easy_getinfo(easy.handle, CURLINFO_RESPONSE_CODE, &transfer.responseCode);
         if (easy.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             transfer.error = tooLargeText(transfer.maxBytes);
@@ -160,6 +172,15 @@ private:
         } else if (code != CURLE_OK) {
             transfer.error = curl_easy_strerror(code);
             transfer.body.clear();
+            if (code == CURLE_OPERATION_TIMEDOUT) {
+                // The connection's limit when the request was never sent (no name, no
+                // connection), the whole request's otherwise.
+                long sent = 0;
+                curl_easy_getinfo(easy.handle, CURLINFO_REQUEST_SIZE, &sent);
+                transfer.timeoutSeenAfter = sent > 0 ? settings_.totalTimeoutSeconds
+                                                     : std::min(settings_.connectTimeoutSeconds,
+                                                                settings_.totalTimeoutSeconds);
+            }
         } else if (transfer.responseCode >= 400) {
             transfer.error = transfer.statusLine.empty()
                                  ? "HTTP " + std::to_string(transfer.responseCode)
@@ -167,6 +188,7 @@ private:
         } else {
             transfer.succeeded = true;
         }
+        finished(easy.transfer);
     }
 
     WebRequestSettings settings_;

@@ -1,5 +1,6 @@
 // A web page's transfers: the browser's fetch (emscripten's XMLHttpRequest wrapper). Its
-// callbacks come between frames, from the browser's event loop.
+// callbacks come between the page's turns, from the browser's event loop, and finish the
+// transfers' outside jobs there.
 #include <emscripten.h>
 #include <emscripten/fetch.h>
 
@@ -46,6 +47,12 @@ std::string statusLine(const emscripten_fetch_t& fetch) {
     return line;
 }
 
+// The transfer of a request the game still awaits.
+std::shared_ptr<Transfer> awaited(const Pending& pending) {
+    auto transfer = pending.transfer.lock();
+    return transfer && !transfer->finished && !transfer->cancelled ? transfer : nullptr;
+}
+
 // Closing a request the browser has not finished calls its error handler once more; the
 // record goes first, so that call finds none and returns.
 void close(emscripten_fetch_t* fetch) {
@@ -56,8 +63,7 @@ void close(emscripten_fetch_t* fetch) {
 void onSuccess(emscripten_fetch_t* fetch) {
     const auto it = pending().find(fetch);
     if (it != pending().end()) {
-        if (auto transfer = it->second.transfer.lock(); transfer && !transfer->done) {
-            transfer->done = true;
+        if (auto transfer = awaited(it->second)) {
             transfer->responseCode = fetch->status;
             transfer->statusLine = statusLine(*fetch);
             if (fetch->numBytes > transfer->maxBytes) {
@@ -66,6 +72,7 @@ void onSuccess(emscripten_fetch_t* fetch) {
                 transfer->body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
                 transfer->succeeded = true;
             }
+            finished(transfer);
         }
     }
     close(fetch);
@@ -75,8 +82,7 @@ void onError(emscripten_fetch_t* fetch) {
     const auto it = pending().find(fetch);
     if (it == pending().end())
         return;  // from close(): the request is being closed already
-    if (auto transfer = it->second.transfer.lock(); transfer && !transfer->done) {
-        transfer->done = true;
+    if (auto transfer = awaited(it->second)) {
         transfer->responseCode = fetch->status;
         if (fetch->status >= 400) {
             // The body of an error page is kept, as curl keeps it.
@@ -89,9 +95,12 @@ void onError(emscripten_fetch_t* fetch) {
             transfer->responseCode = 0;
             const float took =
                 std::chrono::duration<float>(Clock::now() - it->second.started).count();
-            transfer->error = took >= it->second.timeoutSeconds ? "Timeout was reached"
-                                                                : "Couldn't connect to server";
+            const bool timedOut = took >= it->second.timeoutSeconds;
+            transfer->error = timedOut ? "Timeout was reached" : "Couldn't connect to server";
+            if (timedOut)
+                transfer->timeoutSeenAfter = it->second.timeoutSeconds;
         }
+        finished(transfer);
     }
     close(fetch);
 }
@@ -101,13 +110,13 @@ void onProgress(emscripten_fetch_t* fetch) {
     const auto it = pending().find(fetch);
     if (it == pending().end())
         return;
-    auto transfer = it->second.transfer.lock();
+    auto transfer = awaited(it->second);
     const std::uint64_t size = std::max(fetch->totalBytes, fetch->dataOffset + fetch->numBytes);
     if (transfer && size <= transfer->maxBytes)
         return;
-    if (transfer && !transfer->done) {
-        transfer->done = true;
+    if (transfer) {
         transfer->error = tooLargeText(transfer->maxBytes);
+        finished(transfer);
     }
     abortRequest(fetch->id);
     close(fetch);
@@ -144,8 +153,9 @@ public:
         pending()[fetch] = {transfer, Clock::now(), timeout};
     }
 
-    // The browser finishes transfers by itself, between frames.
+    // The browser finishes transfers by itself, between the page's turns.
     void poll() override {}
+    bool wait(std::chrono::milliseconds) override { return false; }
 
     // A cancelled request's answer is dropped when it comes: the browser's request stays
     // until then, so that its handlers never write to memory that went.

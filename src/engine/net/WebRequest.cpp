@@ -59,7 +59,9 @@ void WebRequest::cancel() {
         return;
     transfer_->cancelled = true;
     transfer_->done = true;
+    transfer_->succeeded = false;
     transfer_->error = "Request cancelled";
+    transfer_->job.cancel();
 }
 
 TaskAwaiter waitFor(const WebRequest& request) {

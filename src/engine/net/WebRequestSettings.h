@@ -9,6 +9,10 @@ namespace lapline::net {
 // same file of the persistent data folder laid over it.
 struct WebRequestSettings {
     static constexpr char kFileName[] = "net.json";
+    // What a file may set; anything outside keeps the value before it, with a warning.
+    static constexpr float kMinTimeoutSeconds = 0.001f;
+    static constexpr float kMaxTimeoutSeconds = 3600;
+    static constexpr int kMaxRedirects = 20;
 
     float connectTimeoutSeconds = 10;
     float totalTimeoutSeconds = 30;
@@ -21,7 +25,8 @@ struct WebRequestSettings {
         visit("maxRedirects", self.maxRedirects);
     }
 
-    // A missing file keeps the defaults; a broken one keeps them with a warning.
+    // A missing file keeps the defaults; a broken one, or a value out of its range, keeps them
+    // with a warning.
     static WebRequestSettings load();
     static WebRequestSettings load(const std::filesystem::path& shipped,
                                    const std::optional<std::filesystem::path>& user);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "engine/core/PersistentStorage.h"
 #include "engine/core/Quote.h"
 #include "engine/files/Folders.h"
+#include "engine/files/RegularFile.h"
 #include "engine/prefs/StoredKeyMerges.h"
 
 namespace lapline {
@@ -161,6 +163,44 @@ void bindValue(sqlite3_stmt* s, const SettingsStore::Value& v) {
     }
 }
 
+constexpr std::array<const char*, 3> kSideFiles{"-journal", "-wal", "-shm"};
+
+fs::path withSuffix(const fs::path& file, const char* suffix) {
+    fs::path side = file;
+    side += suffix;
+    return side;
+}
+
+bool isThere(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// SQLite opens the journal and WAL files beside the store by itself, following links, and
+// blocks for good on a FIFO there (every command, `prefs list` too).
+std::optional<std::string> oddSideFile(const fs::path& file) {
+    for (const char* suffix : kSideFiles) {
+        std::error_code ec;
+        const auto status = fs::symlink_status(withSuffix(file, suffix), ec);
+        if (fs::exists(status) && !fs::is_regular_file(status))
+            return std::string("its ") + suffix + " file is not a regular file";
+    }
+    return std::nullopt;
+}
+
+// A database of a file format newer than this SQLite reads (its header's read version past
+// 2): SQLite calls it "not a database", but it is the player's progress, kept for the newer
+// program that wrote it.
+std::optional<int> newerFormat(const fs::path& file) {
+    std::string error;
+    const auto header = readRegularFileStart(file, 100, error);
+    constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    if (!header || header->size() < 20 || header->compare(0, kMagic.size(), kMagic) != 0)
+        return std::nullopt;
+    const auto readVersion = static_cast<unsigned char>((*header)[19]);
+    return readVersion > 2 ? std::optional<int>(readVersion) : std::nullopt;
+}
+
 std::string failureText(Failure failure, const std::string& message) {
     switch (failure) {
         case Failure::Locked:
@@ -205,9 +245,18 @@ void SettingsStore::open() {
         log::warning("Settings store " + file_.string() +
                      " is an empty file (0 bytes); starting from defaults");
     }
+    if (const auto side = oddSideFile(file_)) {
+        if (const auto failed = moveAside(*side))
+            return runWithoutSaving(*failed);
+    }
 
     Attempt attempt = tryOpen(Connection::Mode::ReadWrite);
     if (attempt.failure == Failure::Damaged) {
+        if (const auto version = newerFormat(file_)) {
+            return runWithoutSaving("is of a newer SQLite file format (read version " +
+                                    std::to_string(*version) +
+                                    ") than this program reads; it is left as it is");
+        }
         if (const auto failed = moveAside(attempt.message))
             return runWithoutSaving(*failed);
         attempt = tryOpen(Connection::Mode::ReadWrite);
@@ -271,22 +320,22 @@ std::optional<std::string> SettingsStore::moveAside(const std::string& reason) {
     fs::path aside = file_;
     aside += ".unreadable-" + timestamp();
     std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) {
+    for (int n = 1; isThere(aside); ++n) {
         aside = file_;
         aside += ".unreadable-" + timestamp() + "-" + std::to_string(n);
     }
-    fs::rename(file_, aside, ec);
-    if (ec)
-        return "is damaged (" + reason + ") and could not be moved aside (" + ec.message() + ")";
-    // The journal belongs to the damaged file: it goes with it, or goes.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path side = file_;
-        side += suffix;
-        fs::path sideAside = aside;
-        sideAside += suffix;
-        if (!fs::exists(side, ec))
+    if (isThere(file_)) {
+        fs::rename(file_, aside, ec);
+        if (ec)
+            return "is damaged (" + reason + ") and could not be moved aside (" + ec.message() +
+                   ")";
+    }
+    // The journals belong to the damaged file: they go with it, or go.
+    for (const char* suffix : kSideFiles) {
+        const fs::path side = withSuffix(file_, suffix);
+        if (!isThere(side))
             continue;
-        fs::rename(side, sideAside, ec);
+        fs::rename(side, withSuffix(aside, suffix), ec);
         if (ec && !fs::remove(side, ec)) {
             return "was moved aside to " + aside.filename().string() + ", but its " + suffix +
                    " file could not be (" + ec.message() + ")";
@@ -440,13 +489,49 @@ bool SettingsStore::writeChanges(Values& fresh, Attempt& failure) {
     return true;
 }
 
+bool SettingsStore::writeEntries(const std::vector<Entry>& entries, Attempt& failure) {
+    Statement upsert(db_, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?, ?, ?)");
+    int rc = upsert ? SQLITE_OK : upsert.prepareCode();
+    for (const Entry& entry : entries) {
+        if (rc != SQLITE_OK)
+            break;
+        sqlite3_reset(upsert.get());
+        sqlite3_bind_text(upsert.get(), 1, entry.key.c_str(), static_cast<int>(entry.key.size()),
+                          SQLITE_STATIC);
+        bindValue(upsert.get(), entry.value);
+        rc = sqlite3_step(upsert.get());
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK)
+        return true;
+    failure.failure = sqlite::classify(rc);
+    failure.message = db_.lastMessage();
+    return false;
+}
+
+std::int32_t SettingsStore::Stored::getInt(std::string_view key, std::int32_t defaultValue) const {
+    const auto it = values_.find(std::string(key));
+    const auto* i = it == values_.end() ? nullptr : std::get_if<std::int32_t>(&it->second);
+    return i ? *i : defaultValue;
+}
+
 bool SettingsStore::save() {
     if (!hasUnsavedChanges())
         return true;
+    return commit(nullptr) != Outcome::Failed;
+}
+
+SettingsStore::Outcome SettingsStore::saveWith(
+    const std::function<Decision(const Stored&)>& decide) {
+    return commit(&decide);
+}
+
+SettingsStore::Outcome SettingsStore::commit(const std::function<Decision(const Stored&)>* decide) {
     if (!canSave()) {
         if (problem_.empty())
             reportProblem("Settings store " + file_.string() + " is not open; changes not saved");
-        return false;
+        return Outcome::Failed;
     }
     const auto deadline = std::chrono::steady_clock::now() + lockWait_;
     Attempt failure;
@@ -455,14 +540,24 @@ bool SettingsStore::save() {
         int rc = db_.exec("BEGIN IMMEDIATE", error);
         Values fresh;
         if (rc == SQLITE_OK) {
-            if (writeChanges(fresh, failure) && (rc = db_.exec("COMMIT", error)) == SQLITE_OK) {
+            bool written = writeChanges(fresh, failure);
+            Decision decision;
+            if (written && decide) {
+                decision = (*decide)(Stored(fresh));
+                written = !decision || writeEntries(*decision, failure);
+            }
+            if (written && (rc = db_.exec("COMMIT", error)) == SQLITE_OK) {
+                if (decision) {
+                    for (Entry& entry : *decision)
+                        fresh[entry.key] = std::move(entry.value);
+                }
                 values_ = std::move(fresh);
                 stored_ = values_;
                 dirty_.clear();
                 deleteAll_ = false;
                 problem_.clear();
                 persistent_storage::changed();
-                return true;
+                return decide && !decision ? Outcome::Refused : Outcome::Written;
             }
             if (rc != SQLITE_OK) {
                 failure.failure = sqlite::classify(rc);
@@ -481,7 +576,13 @@ bool SettingsStore::save() {
     }
     reportProblem("Settings store " + file_.string() + " " +
                   failureText(failure.failure, failure.message) + "; changes not saved");
-    return false;
+    return Outcome::Failed;
+}
+
+std::vector<std::string> SettingsStore::unsavedKeys() const {
+    std::vector<std::string> keys(dirty_.begin(), dirty_.end());
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::entries() const {

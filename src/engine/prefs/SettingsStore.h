@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,9 @@ namespace lapline {
 // killed at any moment leaves the file as of its last completed save.
 //
 // Opening never loses what is on disk: only a file that is really damaged (not a database, or
-// failing its integrity check) is moved aside, once, and the store starts from defaults. A
+// failing its integrity check, or with a side file SQLite would open that is not a regular file)
+// is moved aside, once, and the store starts from defaults; a file of a newer SQLite format is
+// left as it is, unsaved. A
 // store locked by another process is waited for up to lockWait; one that stays locked, a full
 // disk or a read-only file or folder leave the store readable (when the file can be read) but
 // unsaved, said once in the log. A stored value that no valid write makes (a whole number past
@@ -43,6 +46,25 @@ public:
         Max,      // the higher of the stored value and this process's
     };
     static constexpr std::chrono::milliseconds kLockWait{5000};
+
+    // The stored values as a transaction sees them: what the file holds, with this process's
+    // changes already written.
+    class Stored {
+    public:
+        std::int32_t getInt(std::string_view key, std::int32_t defaultValue = 0) const;
+
+    private:
+        friend class SettingsStore;
+        explicit Stored(const std::unordered_map<std::string, Value>& values) : values_(values) {}
+        const std::unordered_map<std::string, Value>& values_;
+    };
+    // The values a transaction writes, or nothing to refuse.
+    using Decision = std::optional<std::vector<Entry>>;
+    enum class Outcome {
+        Written,  // the decision's values are stored, with every change before them
+        Refused,  // the decision wrote nothing; the changes before it are stored
+        Failed,   // nothing was written; problem() says why
+    };
 
     explicit SettingsStore(std::filesystem::path file,
                            std::chrono::milliseconds lockWait = kLockWait);
@@ -79,7 +101,14 @@ public:
     // Writes every change since the last save; false when it fails, in which case the changes
     // stay pending and problem() says why (logged once, not at every failing save).
     bool save();
+    // A save that goes on, in the same transaction, to write what `decide` makes of the values
+    // stored at that moment (another process's saves included): changes that must hold
+    // together, read and written with no other process in between. `decide` may run more than
+    // once (a lock waited for); it must only look.
+    Outcome saveWith(const std::function<Decision(const Stored&)>& decide);
     bool hasUnsavedChanges() const { return deleteAll_ || !dirty_.empty(); }
+    // The keys changed since the last good save, sorted.
+    std::vector<std::string> unsavedKeys() const;
     // False when no save can succeed this session (locked, full disk, read-only, damaged).
     bool canSave() const { return static_cast<bool>(db_) && writable_; }
     // Why saving fails; empty after a good save or while nothing has failed.
@@ -101,7 +130,9 @@ private:
     std::optional<std::string> moveAside(const std::string& reason);
     void runWithoutSaving(const std::string& reason);
     void reportProblem(std::string message);
+    Outcome commit(const std::function<Decision(const Stored&)>* decide);
     bool writeChanges(Values& fresh, Attempt& failure);
+    bool writeEntries(const std::vector<Entry>& entries, Attempt& failure);
     Value merged(const std::string& key, const Value& mine,
                  const std::optional<Value>& stored) const;
     const Value* find(std::string_view key) const;

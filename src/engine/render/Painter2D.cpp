@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/render/Fingerprint.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Mat4.h"
 #include "engine/render/Shaders.h"
@@ -175,9 +176,22 @@ void Painter2D::text(const void* owner, std::string_view utf8, Rect box, const T
     draw({0, 0}, style.color);
 }
 
-int Painter2D::flush() {
-    // Layouts of labels that were not drawn this frame go.
-    std::erase_if(layouts_, [](const auto& e) { return !e.second.used; });
+std::uint64_t Painter2D::fingerprint() const {
+    Fingerprint f;
+    f.add(std::uint64_t{static_cast<std::uint32_t>(size_.width)} << 32 |
+          static_cast<std::uint32_t>(size_.height));
+    for (const Vertex& v : vertices_) {
+        for (float x : {v.x, v.y, v.u, v.v})
+            f.add(x);
+        f.add(std::uint64_t{v.rgba[0]} | std::uint64_t{v.rgba[1]} << 8 |
+              std::uint64_t{v.rgba[2]} << 16 | std::uint64_t{v.rgba[3]} << 24);
+    }
+    for (const Batch& b : batches_)
+        f.add(std::uint64_t{b.texture} << 32 | static_cast<std::uint32_t>(b.count));
+    return f.value();
+}
+
+void Painter2D::uploadGlyphs() {
     for (GlyphAtlas* atlas : atlasesUsed_) {
         const GLuint before = atlas->texture();
         atlas->upload();
@@ -186,6 +200,13 @@ int Painter2D::flush() {
                 b.texture = atlas->texture();
         }
     }
+    atlasesUsed_.clear();
+}
+
+int Painter2D::flush() {
+    // Layouts of labels that were not drawn this frame go.
+    std::erase_if(layouts_, [](const auto& e) { return !e.second.used; });
+    uploadGlyphs();
     if (batches_.empty())
         return 0;
     const size_t quads = vertices_.size() / 4;

@@ -63,6 +63,11 @@ public:
     void begin(PixelSize size);
     // Draws what was queued; returns the draw calls made.
     int flush();
+    // Hands the glyphs new to the queued text to GL (flush does it too).
+    void uploadGlyphs();
+    // A fingerprint of what is queued, its glyphs uploaded: the same for two frames that
+    // draw the same.
+    std::uint64_t fingerprint() const;
     size_t cachedLayouts() const { return layouts_.size(); }
     // Layouts made since start (tests: unchanged text is not laid out again).
     std::uint64_t layoutsMade() const { return layoutsMade_; }

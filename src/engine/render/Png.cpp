@@ -1,11 +1,13 @@
 #include "engine/render/Png.h"
 
 #include <png.h>
-#include <unistd.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "engine/files/RegularFile.h"
 
 namespace lapline::png {
 
@@ -24,6 +26,16 @@ void onError(png_structp png, png_const_charp message) {
 
 void onWarning(png_structp, png_const_charp) {}
 
+// libpng's output goes to the replacement; a failed write stops the encoder, and the
+// replacement keeps the reason.
+void writeToFile(png_structp png, png_bytep data, size_t length) {
+    auto* file = static_cast<FileReplacement*>(png_get_io_ptr(png));
+    if (!file->write(std::string_view(reinterpret_cast<const char*>(data), length)))
+        png_error(png, "the file could not be written");
+}
+
+void flushNothing(png_structp) {}
+
 }  // namespace
 
 struct Writer::Png {
@@ -37,7 +49,7 @@ Writer::~Writer() {
 }
 
 bool Writer::fail(const std::string& why) {
-    error_ = why;
+    error_ = file_ && !file_->ok() ? file_->error() : why;
     abandon();
     return false;
 }
@@ -48,15 +60,7 @@ void Writer::abandon() {
         delete png_;
         png_ = nullptr;
     }
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
-    if (!temporary_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
-        temporary_.clear();
-    }
+    file_.reset();
 }
 
 bool Writer::open(const std::filesystem::path& file, int width, int height) {
@@ -65,18 +69,12 @@ bool Writer::open(const std::filesystem::path& file, int width, int height) {
     if (width <= 0 || height <= 0 || width > 0x7fffffff / 4)
         return fail("an image of " + std::to_string(width) + "x" + std::to_string(height) +
                     " pixels cannot be written");
-    final_ = file;
-    temporary_ = file;
-    temporary_ += ".part" + std::to_string(::getpid());
     width_ = width;
     height_ = height;
     rowsWritten_ = 0;
-    file_ = std::fopen(temporary_.c_str(), "wb");
-    if (!file_) {
-        const std::string why = std::strerror(errno);
-        temporary_.clear();
-        return fail("cannot create " + file.string() + ": " + why);
-    }
+    file_ = std::make_unique<FileReplacement>(file);
+    if (!file_->ok())
+        return fail(file_->error());
     png_ = new Png();
     png_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_->errors, onError, onWarning);
     png_->info = png_->png ? png_create_info_struct(png_->png) : nullptr;
@@ -84,7 +82,7 @@ bool Writer::open(const std::filesystem::path& file, int width, int height) {
         return fail("out of memory for the PNG encoder");
     if (setjmp(png_jmpbuf(png_->png)))
         return fail(std::string("PNG encoder: ") + png_->errors.message);
-    png_init_io(png_->png, file_);
+    png_set_write_fn(png_->png, file_.get(), writeToFile, flushNothing);
     // Pictures of flat colours and smooth skies: the row-above filter and fast deflate
     // compress them well at a fraction of the default effort.
     png_set_filter(png_->png, 0, PNG_FILTER_UP);
@@ -106,8 +104,6 @@ bool Writer::writeRows(const std::uint8_t* rows, int count, std::ptrdiff_t strid
     for (int r = 0; r < count; ++r)
         png_write_row(png_->png, const_cast<png_bytep>(rows + r * stride));
     rowsWritten_ += count;
-    if (std::ferror(file_))
-        return fail("cannot write " + final_.string() + ": " + std::strerror(errno));
     return true;
 }
 
@@ -123,16 +119,10 @@ bool Writer::finish() {
     png_destroy_write_struct(&png_->png, &png_->info);
     delete png_;
     png_ = nullptr;
-    const bool flushed = std::fflush(file_) == 0 && ::fsync(fileno(file_)) == 0;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!flushed || !closed)
-        return fail("cannot write " + final_.string() + ": " + std::strerror(errno));
-    std::error_code ec;
-    std::filesystem::rename(temporary_, final_, ec);
-    if (ec)
-        return fail("cannot write " + final_.string() + ": " + ec.message());
-    temporary_.clear();
+    const bool done = file_->commit();
+    if (!done)
+        return fail(file_->error());
+    file_.reset();
     return true;
 }
 
@@ -149,6 +139,9 @@ bool save(const Texture& image, const std::filesystem::path& file, std::string* 
 }
 
 namespace {
+
+// Far above any picture the game draws from its content.
+constexpr std::uintmax_t kMaxPngFileBytes = 64u << 20;
 
 struct Reader {
     png_structp png = nullptr;
@@ -196,7 +189,12 @@ std::optional<Texture> load(const std::filesystem::path& file, std::string* erro
             *error = file.string() + ": " + why;
         return std::nullopt;
     };
-    std::FILE* f = std::fopen(file.c_str(), "rb");
+    // Read whole first, without blocking on what is not a regular file.
+    std::string readError;
+    const auto bytes = readRegularFile(file, kMaxPngFileBytes, readError);
+    if (!bytes)
+        return fail(readError);
+    std::FILE* f = fmemopen(const_cast<char*>(bytes->data()), bytes->size(), "rb");
     if (!f)
         return fail(std::strerror(errno));
     unsigned char signature[8] = {};

@@ -7,13 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/files/FileReplacement.h"
 #include "engine/render/Texture.h"
 
 namespace lapline::png {
 
-// Writes a PNG file row by row, top row first, 8-bit RGBA. The rows go to a temporary file
-// beside the final one, which finish() renames into place: a failed or abandoned write leaves
-// nothing under the final name.
+// Writes a PNG file row by row, top row first, 8-bit RGBA, through a FileReplacement: only a
+// regular file is replaced, and a failed or abandoned write leaves the old file (or nothing)
+// under the final name.
 class Writer {
 public:
     Writer() = default;
@@ -35,8 +36,7 @@ private:
 
     struct Png;
     Png* png_ = nullptr;
-    std::FILE* file_ = nullptr;
-    std::filesystem::path final_, temporary_;
+    std::unique_ptr<FileReplacement> file_;
     int width_ = 0, height_ = 0, rowsWritten_ = 0;
     std::string error_;
 };

@@ -47,17 +47,33 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::draw(World& world) {
+    presented_ = false;
     if (!enabled_)
         return;
     const auto start = std::chrono::steady_clock::now();
     context_->makeCurrent();
     SceneSnapshot scene;
     worldPass_->prepare(world, scene);
+    const PixelSize size = context_->size();
+    painter_->begin(size);
+    for (const Overlay& overlay : overlays_)
+        overlay(world, *painter_);
+    if (skipUnchanged_) {
+        painter_->uploadGlyphs();
+        const std::uint64_t shown = worldPass_->fingerprint(scene) ^ painter_->fingerprint();
+        // Now and then the same picture again, should something that shows escape the
+        // fingerprint.
+        if (shown == lastShown_ && skipped_ < kMaxSkipped) {
+            ++skipped_;
+            return;
+        }
+        lastShown_ = shown;
+        skipped_ = 0;
+    }
     stats_ = {};
     stats_.prepareMs = msSince(start);
 
     const auto submit = std::chrono::steady_clock::now();
-    const PixelSize size = context_->size();
     glBindFramebuffer(GL_FRAMEBUFFER, context_->framebuffer());
     glViewport(0, 0, size.width, size.height);
     const PassStats pass = worldPass_->draw(scene, {size, 0, 0, size});
@@ -65,14 +81,11 @@ void RenderSystem::draw(World& world) {
     stats_.triangles = pass.triangles;
     stats_.itemsDrawn = pass.itemsDrawn;
     stats_.itemsCulled = pass.itemsCulled;
-
-    painter_->begin(size);
-    for (const Overlay& overlay : overlays_)
-        overlay(world, *painter_);
     stats_.drawCalls += painter_->flush();
     stats_.submitMs = msSince(submit);
 
     context_->present();
+    presented_ = true;
     if (++frames_ % 600 == 0)
         resources_->collectGarbage();
 }

@@ -50,6 +50,15 @@ public:
     void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
     // Frames are drawn only while enabled (on by default).
     void setEnabled(bool enabled) { enabled_ = enabled; }
+    // A window's menu that stands still need not be drawn again: with this on, a frame that
+    // would show what the last one showed is not drawn nor presented (at least every
+    // kMaxSkipped + 1 frames one is). Off by default: a frame read back must have been drawn.
+    void setSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    static constexpr int kMaxSkipped = 29;
+    // The next frame is drawn whatever it shows (the window was uncovered).
+    void redraw() { skipped_ = kMaxSkipped; }
+    // Whether the last frame was presented (drawn, enabled, not skipped).
+    bool presented() const { return presented_; }
 
     void draw(World& world) override;
     // The frame last drawn as an image (rows bottom-up), read back from the context.
@@ -90,6 +99,10 @@ private:
     FrameStats stats_;
     int maxRenderSize_ = 0;
     bool enabled_ = true;
+    bool skipUnchanged_ = false;
+    bool presented_ = false;
+    std::uint64_t lastShown_ = 0;
+    int skipped_ = 0;
     std::int64_t frames_ = 0;
 };
 

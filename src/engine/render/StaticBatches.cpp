@@ -1,28 +1,17 @@
 #include "engine/render/StaticBatches.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <map>
 #include <tuple>
 
-#include "engine/core/BitCast.h"
+#include "engine/render/Fingerprint.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Renderer.h"
 
 namespace lapline {
 
 namespace {
-
-void mix(std::uint64_t& h, std::uint64_t v) {
-    // FNV-1a over 64-bit words.
-    h ^= v;
-    h *= 0x100000001b3ull;
-}
-
-std::uint64_t bitsOf(float f) {
-    return lapline::bitCast<std::uint32_t>(f);
-}
 
 struct Key {
     const Texture* texture;
@@ -88,30 +77,16 @@ void appendCut(std::vector<GpuVertex>& out, const GpuVertex& a, const GpuVertex&
 
 }  // namespace
 
-std::uint64_t StaticBatches::signature(const std::vector<Item>& items) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (const Item& item : items) {
-        const MeshRenderer& r = *item.renderer;
-        const Material& m = r.material();
-        mix(h, reinterpret_cast<std::uintptr_t>(&r));
-        mix(h, reinterpret_cast<std::uintptr_t>(r.mesh().get()));
-        mix(h, r.mesh()->revision);
-        mix(h, reinterpret_cast<std::uintptr_t>(m.mainTexture().get()));
-        const Color c = m.color();
-        const Vec2 o = m.textureOffset(Material::kMainTexture);
-        for (float f : {c.r, c.g, c.b, c.a, o.x, o.y})
-            mix(h, bitsOf(f));
-        mix(h, static_cast<std::uint64_t>(m.shading()) | (m.transparent() ? 16u : 0u) |
-                   (m.doubleSided() ? 32u : 0u));
-        for (float f : item.model.m)
-            mix(h, bitsOf(f));
-    }
-    mix(h, items.size());
-    return h;
+std::uint64_t StaticBatches::signatureOf(const std::vector<Item>& items) {
+    Fingerprint f;
+    for (const Item& item : items)
+        f.addLook(*item.renderer, item.model);
+    f.add(std::uint64_t{items.size()});
+    return f.value();
 }
 
 bool StaticBatches::update(const std::vector<Item>& items) {
-    const std::uint64_t s = signature(items);
+    const std::uint64_t s = signatureOf(items);
     if (built_ && s == signature_)
         return false;
     signature_ = s;

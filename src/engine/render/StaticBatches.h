@@ -38,9 +38,11 @@ public:
     bool update(const std::vector<Item>& items);
     const std::vector<Batch>& batches() const { return batches_; }
     std::uint64_t rebuilds() const { return rebuilds_; }
+    // A fingerprint of the items the batches were last updated with.
+    std::uint64_t signature() const { return signature_; }
 
 private:
-    static std::uint64_t signature(const std::vector<Item>& items);
+    static std::uint64_t signatureOf(const std::vector<Item>& items);
     void rebuild(const std::vector<Item>& items);
 
     std::uint64_t signature_ = 0;

@@ -22,8 +22,6 @@ std::unique_ptr<WindowContext> WindowContext::open(const WindowOptions& options,
     const bool named = asked && *asked;
     if (const auto why = display::missing())
         return fail(*why);
-    // GL ES on X11 through EGL, the same path as the off-screen context.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("no display: ") + SDL_GetError());
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -33,6 +31,40 @@ std::unique_ptr<WindowContext> WindowContext::open(const WindowOptions& options,
     }
 
     std::unique_ptr<WindowContext> result(new WindowContext());
+    result->videoStarted_ = true;
+    // On X11, GLX: Mesa then hands each frame to the X server through shared memory, where
+    // EGL sent it down the X socket (under Xvfb the X server took a seventh of the CPU). EGL
+    // is the second choice, and Wayland's only one.
+    result->egl_ = driver != "x11" || SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
+    std::string why = result->create(options);
+    if (!why.empty() && !result->egl_) {
+        // The video driver settles on GLX or EGL when it starts: it starts again, the same
+        // driver (never one that shows nothing).
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_OVERRIDE);
+        result->egl_ = true;
+        result->videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        // An X server whose last client left starts over and takes no client for a moment
+        // (Xvfb with nobody else on it).
+        for (int k = 0; k < 10 && !result->videoStarted_; ++k) {
+            SDL_Delay(50);
+            result->videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }
+        why = result->videoStarted_ ? result->create(options)
+                                    : std::string("no display: ") + SDL_GetError();
+    }
+    if (!why.empty())
+        return fail(why);
+    result->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(result->window_, &mode) == 0 && mode.refresh_rate > 0)
+        result->refreshRate_ = mode.refresh_rate;
+    return result;
+}
+
+std::string WindowContext::create(const WindowOptions& options) {
+    SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -41,28 +73,28 @@ std::unique_ptr<WindowContext> WindowContext::open(const WindowOptions& options,
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    result->window_ =
+    window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          options.size.width, options.size.height, flags);
-    if (!result->window_) {
+    if (!window_)
+        return std::string("could not open a window: ") + SDL_GetError();
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
         const std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return fail("could not open a window: " + why);
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return "no OpenGL ES 3.0 context for the window: " + why;
     }
-    result->context_ = SDL_GL_CreateContext(result->window_);
-    if (!result->context_)
-        return fail(std::string("no OpenGL ES 3.0 context for the window: ") + SDL_GetError());
-    result->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
-    return result;
+    return {};
 }
 
 WindowContext::~WindowContext() {
     if (context_)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_) {
+    if (window_)
         SDL_DestroyWindow(window_);
+    if (videoStarted_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
 }
 
 void WindowContext::makeCurrent() {
@@ -82,8 +114,9 @@ void WindowContext::present() {
 std::string WindowContext::describe() const {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return std::string("window (") + SDL_GetCurrentVideoDriver() + "), " +
-           (version ? version : "?") + ", " + (renderer ? renderer : "?");
+    return std::string("window (") + SDL_GetCurrentVideoDriver() +
+           (egl_ ? ", EGL), " : ", GLX), ") + (version ? version : "?") + ", " +
+           (renderer ? renderer : "?");
 }
 
 }  // namespace lapline

@@ -34,14 +34,22 @@ public:
 
     SDL_Window* window() const { return window_; }
     // False when the display does not wait for its refresh on present; the caller paces.
+    // Some that say true do not wait either (Xvfb, some drivers).
     bool syncsToDisplay() const { return vsync_; }
+    // The display's refreshes a second; 0 when it does not say.
+    int refreshRate() const { return refreshRate_; }
 
 private:
     WindowContext() = default;
+    // The window and its context; empty, or why not.
+    std::string create(const WindowOptions& options);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
+    bool videoStarted_ = false;
+    bool egl_ = false;
     bool vsync_ = false;
+    int refreshRate_ = 0;
 };
 
 }  // namespace lapline

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/render/BeforeDraw.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Fingerprint.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sun.h"
@@ -147,6 +148,32 @@ void WorldPass::prepare(World& world, SceneSnapshot& out) {
         out.groundLight = g.sun->groundLight;
     }
     static_.update(out.still);
+}
+
+std::uint64_t WorldPass::fingerprint(const SceneSnapshot& scene) const {
+    Fingerprint f;
+    f.add(scene.camera);
+    if (const Camera* c = scene.camera) {
+        for (float v :
+             {c->fieldOfView, c->nearClip, c->farClip, c->fogStart, c->fogEnd, c->groundHeight})
+            f.add(v);
+        for (const Color& k : {c->background, c->horizon, c->groundColor})
+            for (float v : {k.r, k.g, k.b, k.a})
+                f.add(v);
+        f.add(std::uint64_t{c->drawSky});
+    }
+    for (float v :
+         {scene.eye.x, scene.eye.y, scene.eye.z, scene.eyeRotation.x, scene.eyeRotation.y,
+          scene.eyeRotation.z, scene.eyeRotation.w, scene.toSun.x, scene.toSun.y, scene.toSun.z})
+        f.add(v);
+    for (const Color& k : {scene.sunColor, scene.skyLight, scene.groundLight})
+        for (float v : {k.r, k.g, k.b, k.a})
+            f.add(v);
+    for (const SceneSnapshot::Item& item : scene.moving)
+        f.addLook(*item.renderer, item.model);
+    f.add(std::uint64_t{scene.moving.size()});
+    f.add(static_.signature());
+    return f.value();
 }
 
 PassStats WorldPass::draw(const SceneSnapshot& scene, const ViewRegion& region) {

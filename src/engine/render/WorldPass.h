@@ -61,6 +61,9 @@ public:
     // Draws the snapshot into the bound framebuffer's region (viewport set by the caller).
     PassStats draw(const SceneSnapshot& scene, const ViewRegion& region);
     const StaticBatches& staticBatches() const { return static_; }
+    // A fingerprint of everything the snapshot shows (prepared by this pass): the same for
+    // two snapshots that draw the same picture at the same size.
+    std::uint64_t fingerprint(const SceneSnapshot& scene) const;
 
 private:
     struct Instance {

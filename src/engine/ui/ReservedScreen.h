@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/EngineSystem.h"
+#include "engine/math/Vec.h"
 
 namespace lapline {
 
@@ -12,8 +15,15 @@ class ReservedScreen final : public EngineSystem {
 public:
     // The world's reservation, added on first use.
     static ReservedScreen& of(World& world);
-    // Pixels along the bottom edge of the screen.
+
+    // Pixels along the bottom edge of the screen held now.
     float bottom = 0;
+    // Pixels along the bottom edge kept for what may come there, on a screen of that size:
+    // kept before it comes, nothing laid out clear of it moves when it does. Empty: none.
+    std::function<float(Vec2 screenSize)> keptBottom;
+
+    // What canvases keep clear of: the larger of the two, never more than half the screen.
+    float bottomFor(Vec2 screenSize) const;
 };
 
 }  // namespace lapline

@@ -127,18 +127,8 @@ struct CanvasPainter {
 void drawCanvases(World& world, Painter2D& painter) {
     const PixelSize size = painter.size();
     const Vec2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};
-    // Outermost canvases only: a canvas inside another is drawn with its parent.
-    std::vector<const Canvas*> canvases;
-    for (const Canvas* c : world.findComponents<Canvas>()) {
-        const Transform* parent = c->transform().parent();
-        if (c->enabled() && !(parent && parent->sceneObject().getComponentInParent<Canvas>()))
-            canvases.push_back(c);
-    }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (const Canvas* canvas : canvases) {
-        CanvasPainter p{painter, screen, ui_layout::canvasScale(*canvas, screen)};
+    for (const Canvas* canvas : ui_layout::outermostCanvases(world)) {
+        CanvasPainter p{painter, screen, ui_layout::layoutScale(*canvas, screen)};
         p.element(canvas->sceneObject());
     }
 }

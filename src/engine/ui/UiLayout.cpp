@@ -41,10 +41,12 @@ Rect unitRect(const SceneObject& element, const Canvas* root, Vec2 canvasSize) {
     return {pivotAt.x - rt->pivot.x * size.x, pivotAt.y - rt->pivot.y * size.y, size.x, size.y};
 }
 
-// Never more than half the screen, whatever is reserved.
-float reservedBottom(World& world, Vec2 screenSize) {
-    const ReservedScreen* reserved = world.system<ReservedScreen>();
-    return reserved ? std::clamp(reserved->bottom, 0.0f, screenSize.y / 2) : 0.0f;
+// Pixels along the bottom of the screen the canvas leaves to what is reserved there.
+float reservedBottom(const Canvas* root, Vec2 screenSize) {
+    if (!root || !root->keepsClearOfReserved)
+        return 0;
+    const ReservedScreen* reserved = root->world().system<ReservedScreen>();
+    return reserved ? reserved->bottomFor(screenSize) : 0.0f;
 }
 
 // What the pointer can land on: a control that takes pointers now, or an image that
@@ -68,14 +70,30 @@ float canvasScale(const Canvas& canvas, Vec2 screenSize) {
     return std::exp2(logScale);
 }
 
+float layoutScale(const Canvas& root, Vec2 screenSize) {
+    return canvasScale(root, {screenSize.x, screenSize.y - reservedBottom(&root, screenSize)});
+}
+
 Rect screenRect(const SceneObject& element, Vec2 screenSize) {
     const Canvas* root = rootCanvasOf(element);
-    const float bottom =
-        root && root->keepsClearOfReserved ? reservedBottom(element.world(), screenSize) : 0;
+    const float bottom = reservedBottom(root, screenSize);
     const Vec2 area{screenSize.x, screenSize.y - bottom};
     const float scale = root ? canvasScale(*root, area) : 1.0f;
     const Rect r = unitRect(element, root, {area.x / scale, area.y / scale});
     return {r.x * scale, r.y * scale + bottom, r.width * scale, r.height * scale};
+}
+
+std::vector<const Canvas*> outermostCanvases(const World& world) {
+    std::vector<const Canvas*> canvases;
+    for (const Canvas* c : world.findComponents<Canvas>()) {
+        const Transform* parent = c->transform().parent();
+        if (c->enabled() && !(parent && parent->sceneObject().getComponentInParent<Canvas>()))
+            canvases.push_back(c);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return canvases;
 }
 
 SceneObject* hitTest(World& world, Vec2 screenPoint, Vec2 screenSize) {

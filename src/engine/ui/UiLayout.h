@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Bounds.h"
 #include "engine/math/Vec.h"
 
@@ -11,8 +13,15 @@ class World;
 
 namespace ui_layout {
 
+// The enabled canvases that are not inside another (one inside is drawn with its parent), in
+// drawing order: the lowest sortingOrder first, so the topmost comes last.
+std::vector<const Canvas*> outermostCanvases(const World& world);
+
 // Scale from reference units to pixels for a screen of that size.
 float canvasScale(const Canvas& canvas, Vec2 screenSize);
+// The scale a root canvas is laid out and drawn at on that screen: in the area clear of the
+// reserved space, when it keeps clear of it.
+float layoutScale(const Canvas& root, Vec2 screenSize);
 
 // The element's rectangle on the screen in pixels, origin at the bottom left (the origin of
 // Touch::position). An object without RectTransform fills its parent; the root canvas fills

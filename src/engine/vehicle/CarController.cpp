@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/vehicle/OnScreenControls.h"
+#include "engine/vehicle/RaycastVehicle.h"
 #include "engine/vehicle/WheelRaycaster.h"
 
 namespace lapline {
@@ -23,11 +24,11 @@ namespace {
 
 constexpr float kTiltDeadZone = 0.05f;  // g
 constexpr float kTiltFullLock = 0.5f;   // g, about 30 degrees of tilt
-
-// Engine force fraction: full up to three quarters of the top speed, none at it.
-float taper(float speed, float topSpeed) {
-    return std::clamp((topSpeed - speed) / (0.25f * topSpeed), 0.0f, 1.0f);
-}
+constexpr float kGravity = 9.81f;
+// The player's wheel turns in at steerRate when slow and at this share of it at top speed,
+// and straightens at twice steerRate.
+constexpr float kTurnInAtTopSpeed = 0.5f;
+constexpr float kStraighten = 2.0f;
 
 }  // namespace
 
@@ -55,6 +56,21 @@ bool CarController::applyControlSettings(int value) {
         return false;
     steeringMode = static_cast<SteeringMode>(value);
     return true;
+}
+
+float CarController::steerLock(float speed) const {
+    const CarSettings& s = settings;
+    const float top = std::max(s.topSpeedKmh / 3.6f, 1.0f);
+    const float narrowed =
+        std::lerp(s.maxSteerAngle, s.steerAngleAtTopSpeed, std::clamp(speed / top, 0.0f, 1.0f));
+    if (isAI)
+        return narrowed;
+    // A wheel angle a with tan(a) = wheelbase x sideways pull / speed^2 asks that pull of the
+    // tyres.
+    const float wheelbase = std::max(s.frontAxle - s.rearAxle, 0.1f);
+    const float pull = s.fullLockGrip * s.grip * kGravity;
+    const float held = std::atan(wheelbase * pull / std::max(speed * speed, 1e-3f)) * kRadToDeg;
+    return std::min(narrowed, held);
 }
 
 float CarController::speedKmh() const {
@@ -117,6 +133,7 @@ void CarController::resetTo(Vec3 position, Vec3 facing) {
 void CarController::onDisable() {
     inputLookedUp_ = false;
     input_ = nullptr;
+    tyreSlip_ = 0;
     vehicle_.reset();
     raycaster_.reset();
     body_ = nullptr;
@@ -137,6 +154,13 @@ void CarController::onPhysicsStep() {
     raycaster_->prepare(*vehicle_);
     vehicle_->updateVehicle(seconds);
     raycaster_->clear();
+    float grip = 1;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        const btWheelInfo& w = vehicle_->m_wheelInfo[i];
+        if (w.m_raycastInfo.m_isInContact)
+            grip = std::min(grip, w.m_skidInfo);
+    }
+    tyreSlip_ = 1 - grip;
 }
 
 bool CarController::ensureVehicle() {
@@ -165,26 +189,7 @@ void CarController::buildVehicle(RigidBody& body, Physics& physics) {
                                                         &physics.trackVersion())
                      : std::make_unique<WheelRaycaster>(physics.dynamicsWorld(), groundLayers);
 
-    btRaycastVehicle::btVehicleTuning tuning;
-    tuning.m_suspensionStiffness = s.suspensionStiffness;
-    tuning.m_suspensionCompression = s.dampingCompression;
-    tuning.m_suspensionDamping = s.dampingRelaxation;
-    tuning.m_maxSuspensionTravelCm = s.suspensionTravel * 100;
-    tuning.m_frictionSlip = s.grip;
-    tuning.m_maxSuspensionForce = s.mass * 9.81f * 2;  // eight times a wheel's share at rest
-    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, body.bulletBody(), raycaster_.get());
-    vehicle_->setCoordinateSystem(0, 1, 2);
-
-    // Bullet places wheels relative to the centre of mass.
-    const Vec3 com = body.centerOfMass();
-    const float x[4] = {-s.halfTrack, s.halfTrack, -s.halfTrack, s.halfTrack};
-    const float z[4] = {s.frontAxle, s.frontAxle, s.rearAxle, s.rearAxle};
-    for (int i = 0; i < 4; ++i) {
-        btWheelInfo& w = vehicle_->addWheel(bullet::toBt(Vec3{x[i], s.suspensionTop, z[i]} - com),
-                                            btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                            s.suspensionRestLength, s.wheelRadius, tuning, i < 2);
-        w.m_rollInfluence = s.rollInfluence;
-    }
+    vehicle_ = makeRaycastVehicle(s, *body.bulletBody(), *raycaster_, body.centerOfMass());
     vehicle_->resetSuspension();
 }
 
@@ -209,24 +214,33 @@ void CarController::readInputs(float seconds) {
     const bool down = key("down") || (ui && ui->brake);
     throttle_ = static_cast<float>(up) - static_cast<float>(down);
 
+    float target = 0;
     switch (steeringMode) {
         case SteeringMode::Buttons: {
             const bool left = key("left") || (ui && ui->left);
             const bool right = key("right") || (ui && ui->right);
-            const float target = static_cast<float>(right) - static_cast<float>(left);
-            steering_ = moveToward(steering_, target, settings.steerRate * seconds);
+            target = static_cast<float>(right) - static_cast<float>(left);
             break;
         }
         case SteeringMode::Tilt: {
             const float x = input_ ? input_->acceleration().x : 0.0f;
             const float beyond = std::max(std::fabs(x) - kTiltDeadZone, 0.0f);
-            steering_ = std::copysign(std::min(beyond / (kTiltFullLock - kTiltDeadZone), 1.0f), x);
+            target = std::copysign(std::min(beyond / (kTiltFullLock - kTiltDeadZone), 1.0f), x);
             break;
         }
         case SteeringMode::Wheel:
-            steering_ = std::clamp(ui ? ui->steeringWheel : 0.0f, -1.0f, 1.0f);
+            target = std::clamp(ui ? ui->steeringWheel : 0.0f, -1.0f, 1.0f);
             break;
     }
+    // Easing: a tap is a nudge and a held input turns in over a moment, more gently at speed;
+    // letting go straightens the wheels quickly.
+    const bool straightening = steering_ != 0 && (target - steering_) * steering_ < 0;
+    const float top = std::max(settings.topSpeedKmh / 3.6f, 1.0f);
+    const float speed = body_ ? body_->velocity().length() : 0.0f;
+    const float rate =
+        straightening ? kStraighten
+                      : std::lerp(1.0f, kTurnInAtTopSpeed, std::clamp(speed / top, 0.0f, 1.0f));
+    steering_ = moveToward(steering_, target, rate * settings.steerRate * seconds);
 }
 
 void CarController::drive(RigidBody& body) {
@@ -245,20 +259,19 @@ void CarController::drive(RigidBody& body) {
             if (along < -1) {
                 brake = throttle_ * s.brakeForce;
             } else {
-                engine = throttle_ * s.engineForce * taper(along, top);
+                engine = throttle_ * s.engineForce * engineTaper(along, top);
             }
         } else if (throttle_ < -0.01f) {
             if (along > 1) {
                 brake = -throttle_ * s.brakeForce;
             } else {
-                engine = throttle_ * s.engineForce * taper(-along, s.reverseTopSpeedKmh / 3.6f);
+                engine =
+                    throttle_ * s.engineForce * engineTaper(-along, s.reverseTopSpeedKmh / 3.6f);
             }
         } else {
             brake = s.rollingResistance;
         }
-        const float lock =
-            std::lerp(s.maxSteerAngle, s.steerAngleAtTopSpeed, std::clamp(speed / top, 0.0f, 1.0f));
-        steer = steering_ * lock * kDegToRad;
+        steer = steering_ * steerLock(speed) * kDegToRad;
     }
     for (int i = 0; i < 4; ++i) {
         vehicle_->applyEngineForce(engine / 4, i);

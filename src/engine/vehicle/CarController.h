@@ -33,7 +33,9 @@ enum class SteeringMode { Buttons = 0, Tilt = 1, Wheel = 2 };
 // from the player: "up"/"down" keys or the on-screen pedals for throttle and brake, and for
 // steering the "left"/"right" keys or arrow buttons (Buttons), the accelerometer's x (Tilt),
 // or the on-screen steering wheel (Wheel); see OnScreenControls. Steering is -1 ... 1,
-// positive toward positive yaw (right).
+// positive toward positive yaw (right). The player's steering eases toward the input (more
+// slowly at speed, back to straight quickly) and its lock narrows with speed to what the
+// tyres hold; the AI's steering is applied as it is given.
 //
 // Start-up: at its before-first-frame hook the controller calls startUpHook, which the race
 // layer installs to tie the car to its race state.
@@ -69,11 +71,19 @@ public:
     // the steering mode as it is and returns false.
     bool applyControlSettings(int value);
 
+    // The most the front wheels turn at `speed` (m/s), degrees: narrowing toward
+    // steerAngleAtTopSpeed; for the player's input also no more than the tyres hold at that
+    // speed (fullLockGrip), so full lock turns hard without spinning the car.
+    float steerLock(float speed) const;
+
     float speedKmh() const;      // for the speedometer; always positive
     float forwardSpeed() const;  // metres per second along the car's nose, negative reversing
     float throttle() const { return throttle_; }  // as applied in the last step
     float steering() const { return steering_; }
     int wheelsOnGround() const;
+    // How much the tyres on the ground slide, as of the last step: 0 while they grip, toward 1
+    // as they ask for more than their grip (a skid, wheelspin, locked brakes).
+    float tyreSlip() const { return tyreSlip_; }
 
     struct WheelPose {
         Vec3 position;
@@ -106,6 +116,7 @@ private:
 
     float throttle_ = 0;
     float steering_ = 0;
+    float tyreSlip_ = 0;
     float wedgedFor_ = 0;   // seconds an AI-driven car has had throttle without moving
     float backingOff_ = 0;  // seconds of backing out left
     StuckWatch stuckWatch_;

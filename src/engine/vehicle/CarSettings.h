@@ -36,7 +36,10 @@ struct CarSettings {
     float reverseTopSpeedKmh = 25;
     float maxSteerAngle = 32;
     float steerAngleAtTopSpeed = 7;
-    float steerRate = 4;     // full lock per second with buttons or keys
+    float steerRate = 4;  // the player's steering: full lock per second, turning in
+    // The player's full lock at speed asks the tyres for no more than this share of their grip,
+    // so holding it turns the car as hard as it can take without spinning it.
+    float fullLockGrip = 1.0f;
     float downforce = 1.5f;  // per (m/s) squared
     float airDrag = 0.35f;   // per (m/s) squared
 

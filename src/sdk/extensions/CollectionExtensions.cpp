@@ -6,7 +6,7 @@ namespace TovarnSDKSlim::ExtensionMethods::detail {
 
 lapline::Random& engineRandom() {
     if (lapline::World* world = lapline::World::currentOrNull())
-        return world->random();
+        return world->random("collections");
     static lapline::Random fallback;
     return fallback;
 }

@@ -22,7 +22,7 @@ concept Collection = std::ranges::range<C> && requires(C& c, const V& v) {
     c.insert(c.end(), v);
 };
 
-// The running engine's random source (a fixed-seed one when no engine runs).
+// The running engine's generator for these helpers (a fixed-seed one when no engine runs).
 lapline::Random& engineRandom();
 }  // namespace detail
 

@@ -45,7 +45,8 @@ void ReferenceCheck(const R& i_Array, std::string_view i_ClassName = "",
     }
 }
 
-// A caught error as one line. C++ errors carry no stack trace, so that part is empty.
+// A caught error as one line, with its stack trace when it carries one (an ErrorTrace);
+// other errors leave that part empty.
 void Process(const std::exception& i_Exception, std::string_view i_Class,
              std::string_view i_FunctionName);
 

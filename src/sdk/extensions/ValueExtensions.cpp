@@ -31,11 +31,11 @@ int64_t localTicks() {
 float RoundHalfToEven(float value) {
     const float below = std::floor(value);
     const float fraction = value - below;  // exact for every float
-    if (fraction > 0.5f)
-        return below + 1.0f;
-    if (fraction < 0.5f)
-        return below;
-    return std::fmod(below, 2.0f) == 0.0f ? below : below + 1.0f;
+    float nearest = below;
+    if (fraction > 0.5f || (fraction == 0.5f && std::fmod(below, 2.0f) != 0.0f))
+        nearest = below + 1.0f;
+    // A negative value that rounds to zero keeps its sign, as the arithmetic's own rounding.
+    return std::copysign(nearest, value);
 }
 
 lapline::Vec3 Round(lapline::Vec3 i_Vector3) {

@@ -53,7 +53,8 @@ inline lapline::Vec3 Clone(lapline::Vec3 i_Vector3) {
     return i_Vector3;
 }
 
-// Nearest integer, ties to the even one, whatever the floating-point rounding mode.
+// Nearest integer, ties to the even one, whatever the floating-point rounding mode; -0.4
+// gives -0.
 float RoundHalfToEven(float value);
 // Each component to two decimals: x 100, ties to even, / 100, all in single precision.
 lapline::Vec3 Round(lapline::Vec3 i_Vector3);

@@ -3,26 +3,26 @@
 #include <libxml/chvalid.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <string>
 
+#include "engine/files/FileReplacement.h"
+#include "engine/files/RegularFile.h"
 #include "sdk/manifest/AndroidManifestError.h"
-#include "sdk/serialization/SafeFile.h"
 #include "sdk/serialization/SerializationErrors.h"
+#include "sdk/serialization/TextEncoding.h"
+#include "sdk/serialization/XmlMarkupCheck.h"
 
 namespace TovarnSDKSlim {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 const xmlChar* xml(const char* text) {
     return reinterpret_cast<const xmlChar*>(text);
@@ -43,23 +43,15 @@ void initLibxml() {
 
 void ignoreError(void*, xmlErrorPtr) {}
 
-bool isBlank(const xmlNode* node) {
-    return node && node->type == XML_TEXT_NODE && xmlIsBlankNode(const_cast<xmlNode*>(node));
-}
-
-// Valid UTF-8 made of characters XML 1.0 can carry, so what is written reads back.
+// Valid UTF-8 made of characters XML 1.0 can carry, so what is written reads back. (libxml2's
+// own UTF-8 reader takes a stray continuation byte for the start of a character.)
 void checkText(std::string_view text) {
-    const std::string copy(text);
-    const auto* p = reinterpret_cast<const unsigned char*>(copy.c_str());
-    int left = static_cast<int>(copy.size());
-    while (left > 0) {
-        int length = left;
-        const int c = xmlGetUTF8Char(p, &length);
-        if (c < 0 || !xmlIsCharQ(c))
-            throw AndroidManifestError("the text \"" + copy +
+    for (size_t pos = 0; pos < text.size();) {
+        bool valid = false;
+        const char32_t c = Serialization::TextEncoding::nextCodePoint(text, pos, valid);
+        if (!valid || !xmlIsCharQ(static_cast<int>(c)))
+            throw AndroidManifestError("the text \"" + std::string(text) +
                                        "\" holds a character an XML file cannot carry");
-        p += length;
-        left -= length;
     }
 }
 
@@ -97,19 +89,19 @@ void ManifestDocument::Free::operator()(_xmlDoc* doc) const {
     xmlFreeDoc(doc);
 }
 
+ManifestDocument::ManifestDocument(_xmlDoc* doc, std::string origin)
+    : doc_(doc), origin_(std::move(origin)) {}
+
 ManifestDocument ManifestDocument::load(const fs::path& file) {
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec)
-        throw AndroidManifestError("cannot read " + file.string() + ": " + ec.message());
-    if (size > kMaxFileBytes)
-        throw AndroidManifestError(file.string() + " is larger than " +
-                                   std::to_string(kMaxFileBytes) + " bytes");
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (!in && !in.eof())
-        throw AndroidManifestError("cannot read " + file.string());
-    return parse(bytes, file.string());
+    std::string error;
+    const auto bytes = lapline::readRegularFile(file, kMaxFileBytes, error);
+    if (!bytes) {
+        if (error.starts_with("is larger than"))
+            throw AndroidManifestError(file.string() + " " + error);
+        throw AndroidManifestError("cannot read " + file.string() + ": " +
+                                   (error == "is missing" ? std::strerror(ENOENT) : error));
+    }
+    return parse(*bytes, file.string());
 }
 
 ManifestDocument ManifestDocument::parse(std::string_view bytes, const std::string& origin) {
@@ -117,6 +109,15 @@ ManifestDocument ManifestDocument::parse(std::string_view bytes, const std::stri
     if (bytes.size() > kMaxFileBytes)
         throw AndroidManifestError(origin + " is larger than " + std::to_string(kMaxFileBytes) +
                                    " bytes");
+    // Refused before libxml2 spends quadratic time on it: an element of too many attributes,
+    // or a document type declaration with its entities.
+    try {
+        Serialization::checkMarkup(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), false,
+            kMaxAttributes, /*allowDoctype=*/true);
+    } catch (const Serialization::FormatError& e) {
+        throw AndroidManifestError(origin + ": " + e.what());
+    }
     std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
     if (!ctxt)
         throw AndroidManifestError("the XML parser could not be created");
@@ -128,15 +129,19 @@ ManifestDocument ManifestDocument::parse(std::string_view bytes, const std::stri
         xmlFreeDoc(doc);
         throw AndroidManifestError(origin + ": " + parseError(ctxt.get()));
     }
-    Format format;
-    format.bom = bytes.starts_with(kUtf8Bom);
-    std::string_view start = bytes;
-    if (format.bom)
-        start.remove_prefix(kUtf8Bom.size());
-    format.declaration = start.starts_with("<?xml");
-    ManifestDocument document(doc, format);
+    ManifestDocument document(doc, origin);
     if (!document.root())
         throw AndroidManifestError(origin + " has no root element");
+    // Tied to the text it came from, so that a save changes only what is edited. A prefix
+    // used without its declaration reads, but an edit that declares it would change what the
+    // rest of the file means.
+    try {
+        if (!ctxt->nsWellFormed)
+            throw AndroidManifestError("it uses a namespace prefix it does not declare");
+        document.changes_ = std::make_unique<ManifestChanges>(doc, bytes);
+    } catch (const AndroidManifestError& e) {
+        document.unfollowable_ = origin + " cannot be edited in place: " + e.what();
+    }
     return document;
 }
 
@@ -210,8 +215,14 @@ void ManifestDocument::setAndroidAttribute(xmlNode* element, std::string_view lo
     checkName(localName);
     checkText(value);
     xmlNsPtr ns = xmlSearchNsByHref(doc_.get(), element, xml(kAndroidNamespace));
-    if (!ns)
-        ns = xmlNewNs(root(), xml(kAndroidNamespace), xml("android"));
+    // An attribute is in a namespace only through a prefix; a default namespace does not count.
+    if (!ns || !ns->prefix) {
+        ns = xmlSearchNs(doc_.get(), element, xml("android"));
+        if (ns && !xmlStrEqual(ns->href, xml(kAndroidNamespace)))
+            ns = nullptr;
+        else if (!ns)
+            ns = xmlNewNs(root(), xml(kAndroidNamespace), xml("android"));
+    }
     if (!ns)
         throw AndroidManifestError("the prefix android is bound to another namespace");
     const std::string name(localName), text(value);
@@ -233,63 +244,39 @@ xmlNode* ManifestDocument::appendElement(xmlNode* parent, std::string_view name)
     xmlNodePtr element = xmlNewDocNode(doc_.get(), nullptr, xml(n.c_str()), nullptr);
     if (!element)
         throw AndroidManifestError("the element " + n + " could not be created");
-
-    xmlNodePtr lastElement = xmlGetLastChild(parent);
-    while (lastElement && lastElement->type != XML_ELEMENT_NODE)
-        lastElement = lastElement->prev;
-    std::string indent;
-    if (lastElement) {
-        if (isBlank(lastElement->prev))
-            indent = owned(xmlNodeGetContent(lastElement->prev));
-        xmlAddNextSibling(lastElement, element);
-    } else if (isBlank(xmlGetLastChild(parent))) {
-        // Only the closing line's indentation so far: one level deeper than it.
-        indent = owned(xmlNodeGetContent(xmlGetLastChild(parent))) + "    ";
-        xmlAddPrevSibling(xmlGetLastChild(parent), element);
-    } else {
-        xmlAddChild(parent, element);
-    }
-    if (!indent.empty())
-        xmlAddPrevSibling(element, xmlNewDocText(doc_.get(), xml(indent.c_str())));
+    xmlAddChild(parent, element);
+    // Written without a prefix, it is in the default namespace where one is declared.
+    xmlSetNs(element, xmlSearchNs(doc_.get(), parent, nullptr));
     return element;
 }
 
 void ManifestDocument::removeElement(xmlNode* element) {
-    if (isBlank(element->prev)) {
-        xmlNodePtr indent = element->prev;
-        xmlUnlinkNode(indent);
-        xmlFreeNode(indent);
-    }
     xmlUnlinkNode(element);
     xmlFreeNode(element);
 }
 
 std::string ManifestDocument::toXml() const {
-    std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buffer(xmlBufferCreate(), xmlBufferFree);
-    if (!buffer)
-        throw AndroidManifestError("the XML buffer could not be created");
-    const char* encoding = reinterpret_cast<const char*>(doc_->encoding);
-    xmlSaveCtxtPtr save =
-        xmlSaveToBuffer(buffer.get(), encoding, format_.declaration ? 0 : XML_SAVE_NO_DECL);
-    if (!save)
-        throw AndroidManifestError("the XML writer could not be created");
-    const long written = xmlSaveDoc(save, doc_.get());
-    xmlSaveClose(save);
-    if (written < 0)
-        throw AndroidManifestError("the manifest could not be written as XML");
-    std::string out(format_.bom ? kUtf8Bom : "");
-    out.append(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-               static_cast<size_t>(xmlBufferLength(buffer.get())));
-    return out;
+    if (!changes_)
+        throw AndroidManifestError(unfollowable_);
+    std::string bytes = changes_->rewritten(doc_.get());
+    // What is written must read back as the document that was edited.
+    bool same = false;
+    try {
+        same = ManifestChanges::outline(parse(bytes, origin_).doc_.get()) ==
+               ManifestChanges::outline(doc_.get());
+    } catch (const AndroidManifestError&) {
+    }
+    if (!same)
+        throw AndroidManifestError(origin_ +
+                                   ": the edit could not be written as made; the file is "
+                                   "left as it was");
+    return bytes;
 }
 
 void ManifestDocument::save(const fs::path& file) const {
-    const std::string data = toXml();
-    try {
-        Serialization::SafeFile::replace(file, data);
-    } catch (const Serialization::IoError& e) {
-        throw AndroidManifestError(e.what());
-    }
+    std::string error;
+    if (!lapline::replaceFile(file, toXml(), error))
+        throw AndroidManifestError(error);
 }
 
 }  // namespace TovarnSDKSlim

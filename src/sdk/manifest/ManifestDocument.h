@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/manifest/ManifestChanges.h"
+
 struct _xmlDoc;
 struct _xmlNode;
 struct _xmlAttr;
@@ -16,14 +18,18 @@ namespace TovarnSDKSlim {
 
 // An Android manifest loaded whole from its file, on libxml2. Queries are XPath 1.0 from the
 // root element with the prefix "android" bound to the Android resource namespace; the
-// caller's texts travel as XPath variables ($name), never as part of the expression. Saving
-// keeps the declaration (or its absence), comments and the whitespace between elements.
+// caller's texts travel as XPath variables ($name), never as part of the expression. Edits
+// change the parsed document; saving writes the file's own bytes with only those edits spliced
+// in (ManifestChanges), then parses the result to check it reads back as edited.
 // Errors raise AndroidManifestError.
 class ManifestDocument {
 public:
     static constexpr char kAndroidNamespace[] = "http://schemas.android.com/apk/res/android";
     // Larger files are refused before parsing.
     static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+    // libxml2's time grows with the square of an element's attributes; a real manifest's
+    // busiest element has a few dozen.
+    static constexpr size_t kMaxAttributes = 256;
 
     using Variables = std::vector<std::pair<std::string, std::string>>;
 
@@ -49,30 +55,28 @@ public:
     // root element when no prefix is bound to it yet.
     void setAndroidAttribute(_xmlNode* element, std::string_view localName, std::string_view value);
     void setAttribute(_xmlNode* element, std::string_view name, std::string_view value);
-    // A new element as the last element child, indented like its previous sibling.
+    // A new element as the last element child; the file gets it indented like its previous
+    // sibling.
     _xmlNode* appendElement(_xmlNode* parent, std::string_view name);
-    // Takes the element out with the indentation before it.
+    // Takes the element out; the file loses it with the indentation before it.
     static void removeElement(_xmlNode* element);
 
-    // The document as the file will hold it.
+    // The file's bytes with the edits made in them.
     std::string toXml() const;
-    // Writes a temporary file beside the target and renames it over the target, so the
-    // target is either the old or the new document.
+    // Replaces the file through a FileReplacement, so it is either the old or the new document.
     void save(const std::filesystem::path& file) const;
 
 private:
     struct Free {
         void operator()(_xmlDoc* doc) const;
     };
-    // What the file had before its root element, kept on save.
-    struct Format {
-        bool bom = false;
-        bool declaration = false;
-    };
-    ManifestDocument(_xmlDoc* doc, Format format) : doc_(doc), format_(format) {}
+    ManifestDocument(_xmlDoc* doc, std::string origin);
 
     std::unique_ptr<_xmlDoc, Free> doc_;
-    Format format_;
+    std::string origin_;
+    // Nothing when the file's text could not be followed: it reads, but cannot be edited.
+    std::unique_ptr<ManifestChanges> changes_;
+    std::string unfollowable_;
 };
 
 }  // namespace TovarnSDKSlim

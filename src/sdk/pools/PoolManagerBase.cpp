@@ -143,7 +143,7 @@ SceneObject* PoolManagerBase::DequeueObject(ePoolType i_type) {
         return nullptr;
     }
     const PoolConfig& config = definition->second;
-    lapline::Random& random = world().random();
+    lapline::Random& random = world().random("pools");
 
     auto& available = AvailableObjects[i_type].List;
     // Copies destroyed while they waited (by game code or with their scene) are never handed out.

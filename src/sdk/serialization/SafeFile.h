@@ -8,9 +8,9 @@
 
 namespace Serialization::SafeFile {
 
-// Replaces the file with these bytes in one step: they go to a temporary file beside it, which
-// is flushed to disk and then renamed over the old one, so a failure leaves the old file as it
-// was. The new file keeps the old one's access rights. Raises IoError.
+// Replaces the file with these bytes in one step, as lapline::FileReplacement does (a regular
+// file only, links followed, a read-only file refused, owner and mode kept); a failure leaves
+// the old file as it was. Raises IoError.
 void replace(const std::filesystem::path& path, std::string_view bytes);
 
 // The whole file, or nothing when there is no such file. A file larger than maxBytes or one

@@ -74,6 +74,15 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
+size_t utf16Length(std::string_view text) {
+    size_t units = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        bool valid = false;
+        units += nextCodePoint(text, pos, valid) >= 0x10000 ? 2 : 1;
+    }
+    return units;
+}
+
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp > 0x10FFFF || isSurrogate(cp))
         cp = kReplacement;
@@ -151,12 +160,14 @@ std::string decodeUtf32(std::span<const std::uint8_t> bytes, bool bigEndian) {
     return out;
 }
 
-std::vector<std::uint8_t> encodeUtf16Le(std::string_view text) {
+std::vector<std::uint8_t> encodeUtf16(std::string_view text, bool bigEndian) {
     std::vector<std::uint8_t> out;
     out.reserve(text.size() * 2);
     auto put = [&](char32_t unit) {
-        out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        out.push_back(static_cast<std::uint8_t>(unit >> 8));
+        const auto low = static_cast<std::uint8_t>(unit & 0xFF);
+        const auto high = static_cast<std::uint8_t>(unit >> 8);
+        out.push_back(bigEndian ? high : low);
+        out.push_back(bigEndian ? low : high);
     };
     for (size_t pos = 0; pos < text.size();) {
         bool valid = false;

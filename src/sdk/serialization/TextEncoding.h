@@ -17,13 +17,19 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 char32_t nextCodePoint(std::string_view text, size_t& pos, bool& valid);
 
 bool isValidUtf8(std::string_view text);
+// How many UTF-16 code units the text takes, which is what the maker's runtime counts as a
+// string's length: two for a character past U+FFFF, one for each invalid sequence.
+size_t utf16Length(std::string_view text);
 void appendUtf8(std::string& out, char32_t codePoint);
 
 std::string decodeUtf8(std::span<const std::uint8_t> bytes);
 std::string decodeUtf16(std::span<const std::uint8_t> bytes, bool bigEndian);
 std::string decodeUtf32(std::span<const std::uint8_t> bytes, bool bigEndian);
 
-// UTF-16 little-endian code units, nothing added in front.
-std::vector<std::uint8_t> encodeUtf16Le(std::string_view text);
+// UTF-16 code units, nothing added in front.
+std::vector<std::uint8_t> encodeUtf16(std::string_view text, bool bigEndian);
+inline std::vector<std::uint8_t> encodeUtf16Le(std::string_view text) {
+    return encodeUtf16(text, false);
+}
 
 }  // namespace Serialization::TextEncoding

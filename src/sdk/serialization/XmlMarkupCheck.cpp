@@ -54,7 +54,8 @@ private:
 
 }  // namespace
 
-void checkMarkup(std::span<const std::uint8_t> bytes, bool utf16le, size_t maxAttributes) {
+void checkMarkup(std::span<const std::uint8_t> bytes, bool utf16le, size_t maxAttributes,
+                 bool allowDoctype) {
     const Units u(bytes, utf16le);
     for (size_t i = 0; i < u.size();) {
         if (u[i] != '<') {
@@ -65,7 +66,7 @@ void checkMarkup(std::span<const std::uint8_t> bytes, bool utf16le, size_t maxAt
             i = u.after(i + 4, "-->");
         } else if (u.startsWith(i, "<![CDATA[")) {
             i = u.after(i + 9, "]]>");
-        } else if (u.startsWith(i, "<!DOCTYPE")) {
+        } else if (!allowDoctype && u.startsWith(i, "<!DOCTYPE")) {
             throw FormatError("XML with a document type declaration is refused");
         } else if (u.startsWith(i, "<?")) {
             i = u.after(i + 2, "?>");

@@ -41,6 +41,14 @@ bool Utils::RemoveFileOrDirectoryRelativePath(const std::string& i_Path) {
                 path);
             return false;
         }
+        // Removing it would take the levels and the configuration with it.
+        if (*target == fs::weakly_canonical(lapline::folders::appData())) {
+            lapline::log::error(
+                "Utils-RemoveFileOrDirectoryRelativePath: refused, the path is the application "
+                "data folder itself: " +
+                path);
+            return false;
+        }
         if (fs::is_regular_file(*target)) {
             fs::remove(*target);
         } else if (fs::is_directory(*target)) {

@@ -288,9 +288,12 @@ void AdNetwork::destroy(Ad& ad) {
 }
 
 float AdNetwork::density() {
+    return density(screenSize());
+}
+
+float AdNetwork::density(Vec2 screen) const {
     if (settings_.density > 0)
         return settings_.density;
-    const Vec2 screen = screenSize();
     return std::max(1.0f, std::min(screen.x, screen.y) / 360.0f);
 }
 
@@ -303,7 +306,11 @@ Vec2 AdNetwork::screenSize() {
 }
 
 int AdNetwork::safeAreaWidth() {
-    return static_cast<int>(std::floor(screenSize().x / density()));
+    return safeAreaWidth(screenSize());
+}
+
+int AdNetwork::safeAreaWidth(Vec2 screen) const {
+    return static_cast<int>(std::floor(screen.x / density(screen)));
 }
 
 // ---------------------------------------------------------------- delivery

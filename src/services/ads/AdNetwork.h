@@ -82,6 +82,9 @@ public:
     int safeAreaWidth();
     float density();
     Vec2 screenSize();
+    // The same for a screen of that size.
+    int safeAreaWidth(Vec2 screen) const;
+    float density(Vec2 screen) const;
 
     // --- the engine side ---
     void frameBoundary(World& world);

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
 #include "engine/core/World.h"
 #include "engine/files/Folders.h"
+#include "engine/files/RegularFile.h"
 #include "engine/image/ImageDecoder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -54,12 +53,13 @@ TextLabel& label(World& world, const char* name, SceneObject& parent, const Rect
 }
 
 using CreativeFile = std::shared_ptr<const std::vector<std::uint8_t>>;
+constexpr std::uintmax_t kMaxCreativeFileBytes = 16u << 20;
 
 // Reads a creative's file; runs on a worker thread where there is one.
 CreativeFile readCreative(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                             std::istreambuf_iterator<char>());
+    std::string error;
+    const std::string bytes = readRegularFile(path, kMaxCreativeFileBytes, error).value_or("");
+    return std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
 }
 
 // Creatives' files by name, each read once, on a worker thread, from the first time it is

@@ -9,6 +9,15 @@ namespace lapline::services::ads {
 
 namespace mobileAds {
 
+namespace {
+// The test network's rule: about a sixth of a phone's width, from 50 to 90 dp high.
+AdSize adaptiveSize(int width) {
+    const int height =
+        std::clamp(static_cast<int>(std::lround(static_cast<double>(width) / 6.4)), 50, 90);
+    return {std::max(width, 0), height};
+}
+}  // namespace
+
 void initialize(std::function<void(const InitializationStatus&)> completion) {
     adNetwork().initialize(std::move(completion));
 }
@@ -19,10 +28,7 @@ void setiOSAppPauseOnBackground(bool pause) {
 }
 
 AdSize portraitAnchoredAdaptiveBannerAdSize(int width) {
-    // The test network's rule: about a sixth of a phone's width, from 50 to 90 dp high.
-    const int height =
-        std::clamp(static_cast<int>(std::lround(static_cast<double>(width) / 6.4)), 50, 90);
-    const AdSize size{std::max(width, 0), height};
+    const AdSize size = adaptiveSize(width);
     adNetwork().calls().record(
         "AdSize.portraitAnchoredAdaptiveBannerAdSize",
         {{"width", width}, {"result", {{"width", size.width}, {"height", size.height}}}});
@@ -33,6 +39,13 @@ int deviceSafeWidth() {
     const int width = adNetwork().safeAreaWidth();
     adNetwork().calls().record("MobileAds.deviceSafeWidth", {{"result", width}});
     return width;
+}
+
+float anchoredAdaptiveBannerHeight(Vec2 screen) {
+    const AdNetwork& network = adNetwork();
+    const AdSize size = adaptiveSize(network.safeAreaWidth(screen));
+    return BannerOverlay::placement(size, AdPosition::Bottom, network.density(screen), screen)
+        .height;
 }
 
 }  // namespace mobileAds

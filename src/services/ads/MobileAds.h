@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/math/Vec.h"
 #include "services/ads/AdTypes.h"
 
 namespace lapline::services::ads {
@@ -16,6 +17,10 @@ void setiOSAppPauseOnBackground(bool pause);
 AdSize portraitAnchoredAdaptiveBannerAdSize(int width);
 // The width of the screen's safe area in dp, the unit the banner sizes take.
 int deviceSafeWidth();
+// The pixels an anchored adaptive banner across the safe width of a screen of that size
+// takes in height, known before one is asked for (so a layout can keep its place). Records
+// no call.
+float anchoredAdaptiveBannerHeight(Vec2 screenSize);
 }  // namespace mobileAds
 
 // The mediation adapters' own settings calls.

@@ -1,7 +1,7 @@
 #include "services/rateus/RateUsPopup.h"
 
 #include "engine/core/Log.h"
-#include "engine/device/Device.h"
+#include "engine/device/StoreLink.h"
 #include "engine/prefs/Prefs.h"
 
 namespace lapline::services {
@@ -28,7 +28,7 @@ void RateUsPopup::Rate() {
     if (url.empty())
         log::warning("RateUsPopup: no RateURL stored yet; nothing to open");
     else
-        device::openUrl(url);
+        device::openStoreLink(url, "RateUsPopup");
     close("Rate");
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/Mixer.h"
@@ -104,6 +105,25 @@ TEST(Mixer, TheSilentClockEndsClipsWhenTheDeviceWould) {
     EXPECT_EQ(mixer.takeFinished(), (std::vector<uint64_t>{1}));
     mixer.advance(199);
     EXPECT_EQ(mixer.takeFinished(), (std::vector<uint64_t>{2}));
+}
+
+TEST(Mixer, TheEffectsVolumeTurnsTheEffectsDownAndLeavesTheMusic) {
+    auto flat = std::make_shared<AudioClip>();
+    flat->sampleRate = kRate;
+    flat->samples.assign(100, 0.5f);
+    flat->length = 0.1f;
+    Mixer mixer(kRate);
+    mixer.setGroupVolume(AudioGroup::Effects, 0.5f);
+    mixer.setVoices({{1, flat, 1, 1, true, AudioGroup::Music}});
+    EXPECT_FLOAT_EQ(mixed(mixer, 4)[0], 0.5f);
+    mixer.setVoices({{2, flat, 1, 1, true, AudioGroup::Effects}});
+    EXPECT_FLOAT_EQ(mixed(mixer, 4)[0], 0.25f);
+    // Out of range or not a number: kept within 0 ... 1.
+    for (const auto& [set, kept] :
+         {std::pair{-1.0f, 0.0f}, std::pair{7.0f, 1.0f}, std::pair{NAN, 1.0f}}) {
+        mixer.setGroupVolume(AudioGroup::Effects, set);
+        EXPECT_EQ(mixer.groupVolume(AudioGroup::Effects), kept);
+    }
 }
 
 }  // namespace

@@ -51,6 +51,25 @@ TEST(AppendFile, AFifoOrADeviceIsRefusedAtOnce) {
     EXPECT_FALSE(file.isOpen());
 }
 
+// A link at the log's place would let the game append to whatever it points at.
+TEST(AppendFile, ASymbolicLinkIsRefusedAndWhatItPointsAtIsLeftAlone) {
+    test::TempDir dir;
+    const auto target = dir.path() / "passwd";
+    std::ofstream(target) << "root:x:0:0\n";
+    for (const fs::path& pointsAt : {target, dir.path() / "missing"}) {
+        const auto link = dir.path() / "lapline.log";
+        fs::remove(link);
+        fs::create_symlink(pointsAt, link);
+        std::string error;
+        AppendFile file;
+        EXPECT_FALSE(file.open(link, 1 << 20, error)) << pointsAt;
+        EXPECT_NE(error.find("is a symbolic link"), std::string::npos) << error;
+        EXPECT_FALSE(file.append("x\n", error));
+    }
+    EXPECT_EQ(contents(target), "root:x:0:0\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+}
+
 TEST(AppendFile, AFilePastItsLimitIsKeptAsOneAndANewOneBegun) {
     test::TempDir dir;
     const auto path = dir.path() / "lapline.log";
@@ -76,6 +95,24 @@ TEST(Log, AFileThatCannotBeALogLeavesStandardErrorOnly) {
     LogCapture capture;
     log::info("still logging");
     EXPECT_TRUE(capture.contains("still logging"));
+}
+
+// The terminal keeps to warnings and errors; the file and the captures get every line.
+TEST(Log, LinesBelowTheTerminalLevelGoOnlyToTheFile) {
+    test::TempDir dir;
+    const auto path = dir.path() / "lapline.log";
+    ASSERT_TRUE(log::openFile(path));
+    log::setTerminalLevel(LogLevel::Warning);
+    LogCapture capture(false);
+    testing::internal::CaptureStderr();
+    log::info("FB INIT: False");
+    log::warning("no sound device");
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    log::setTerminalLevel(LogLevel::Info);
+    log::closeFile();
+    EXPECT_EQ(terminal, "[warning] no sound device\n");
+    EXPECT_EQ(contents(path), "[info] FB INIT: False\n[warning] no sound device\n");
+    EXPECT_TRUE(capture.contains(LogLevel::Info, "FB INIT: False"));
 }
 
 TEST(Quote, ControlBytesAndInvalidUtf8AreEscaped) {

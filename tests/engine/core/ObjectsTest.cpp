@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/World.h"
 
 namespace lapline {
@@ -28,6 +31,32 @@ TEST(References, ReadAsAbsentOnceDestroyed) {
     EXPECT_FALSE(wheel);
     EXPECT_TRUE(ref.isSet());
     EXPECT_EQ(world.find("car"), nullptr);
+}
+
+// A parent lets go of all its children at once, and the world finds each object by its place,
+// also after the places have moved up (a frame collects the dead).
+TEST(References, DestroyingTreesLeavesEveryOtherObjectInPlace) {
+    World world;
+    std::vector<Ref<SceneObject>> parents, children;
+    for (int p = 0; p < 3; ++p) {
+        SceneObject& parent = world.createObject("parent" + std::to_string(p));
+        parents.emplace_back(parent);
+        for (int c = 0; c < 4; ++c)
+            children.emplace_back(world.createObject("child", parent.transform()));
+    }
+    world.destroyImmediate(*parents[1]);
+    for (int c = 0; c < 12; ++c)
+        EXPECT_EQ(static_cast<bool>(children[static_cast<size_t>(c)]), c / 4 != 1) << c;
+    EXPECT_EQ(world.allObjects().size(), 10u);
+    world.runFrame(0.02f);
+    world.destroyImmediate(*children[9]);
+    world.destroyImmediate(*parents[0]);
+    EXPECT_EQ(parents[2]->transform().childCount(), 3u);
+    EXPECT_EQ(world.allObjects().size(), 4u);
+    world.runFrame(0.02f);
+    SceneObject& later = world.createObject("later");
+    world.destroyImmediate(*parents[2]);
+    EXPECT_EQ(world.allObjects(), std::vector<SceneObject*>{&later});
 }
 
 TEST(Copies, CopyTheTreeAndRepointInnerReferences) {

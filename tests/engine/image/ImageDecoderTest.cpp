@@ -81,4 +81,47 @@ TEST(ImageDecoder, TheLargestAllowedSideDecodes) {
     EXPECT_EQ(img->width, image::kMaxSide);
 }
 
+// A creative is kept at the size it is drawn: a huge one is shrunk while it is decoded, the
+// colours of its parts kept, its shape too.
+TEST(ImageDecoder, AScaledDecodeShrinksToTheSideAskedForAndKeepsTheColours) {
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        int width, height;  // expected
+    } cases[] = {
+        {"png", test::encodePng(image::kMaxSide, image::kMaxSide), 256, 256},
+        {"wide png", test::encodePng(1000, 250), 256, 64},
+        {"jpeg", test::encodeJpeg(image::kMaxSide, image::kMaxSide / 2), 256, 128},
+        {"progressive jpeg", test::encodeJpeg(2000, 1000, true), 256, 128},
+        {"interlaced png", test::encodeInterlacedPng(1000, 1000), 256, 256},
+        {"small png, not enlarged", test::encodePng(64, 32), 64, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const auto img = image::decodeScaled(c.bytes, 256, &error);
+        ASSERT_TRUE(img) << error;
+        EXPECT_EQ(img->width, c.width);
+        EXPECT_EQ(img->height, c.height);
+        ASSERT_EQ(img->rgba.size(), static_cast<size_t>(c.width) * c.height * 4);
+        expectNear(pixelAt(*img, img->width / 8, 0), {255, 0, 0, 255});
+        expectNear(pixelAt(*img, img->width - 1 - img->width / 8, 0), {0, 0, 255, 255});
+    }
+}
+
+TEST(ImageDecoder, AScaledDecodeRefusesWhatAWholeDecodeRefuses) {
+    for (const auto& bytes :
+         {test::encodePng(image::kMaxSide + 1, 8), test::encodeInterlacedPng(1025, 1024),
+          std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'}}) {
+        std::string error;
+        EXPECT_FALSE(image::decodeScaled(bytes, 256, &error));
+        EXPECT_FALSE(error.empty());
+    }
+    auto truncated = test::encodePng(2000, 2000);
+    truncated.resize(truncated.size() / 2);
+    std::string error;
+    EXPECT_FALSE(image::decodeScaled(truncated, 256, &error));
+    EXPECT_FALSE(error.empty());
+}
+
 }  // namespace

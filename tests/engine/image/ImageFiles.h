@@ -45,6 +45,32 @@ inline std::vector<std::uint8_t> encodePng(int width, int height) {
     return out;
 }
 
+// The same picture as an Adam7-interlaced PNG, through the classic writer.
+inline std::vector<std::uint8_t> encodeInterlacedPng(int width, int height) {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t n) {
+            auto* into = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+            into->insert(into->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    auto px = testPixels(width, height, 4);
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<size_t>(y)] = &px[static_cast<size_t>(y) * width * 4];
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 inline std::vector<std::uint8_t> encodeJpeg(int width, int height, bool progressive = false) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};

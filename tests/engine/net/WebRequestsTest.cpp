@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -7,10 +8,14 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/WebRequests.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
+
+// Lookups of names ending in ".hang.test" blocked at this moment (support/HangingResolver).
+extern "C" int lapline_hanging_lookups();
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -136,7 +141,8 @@ protected:
     }
 };
 
-TEST_F(WebRequestsTest, ATaskWakesInTheFrameItsRequestFinished) {
+TEST_F(WebRequestsTest, InAWindowATaskWakesInTheFrameItsRequestFinished) {
+    world.setOutsideClock(OutsideClock::Wall);
     server.answer("/a", "A");
     Fetcher& fetcher = world.createObject("Fetcher").addComponent<Fetcher>();
     fetcher.url = server.url("/a");
@@ -154,6 +160,72 @@ TEST_F(WebRequestsTest, ATaskWakesInTheFrameItsRequestFinished) {
     const std::int64_t finishedInFrame =
         lastFrameInFlight < 0 ? fetcher.startedInFrame : lastFrameInFlight + 1;
     EXPECT_EQ(fetcher.wokeInFrame, finishedInFrame);
+}
+
+// Headless, frames run as fast as they go: a request is seen a fixed latency after it was
+// sent (0.25 s: 15 frames), whether the server answered at once or took longer than the
+// frames would have, and one that timed out when its limit ran out.
+TEST_F(WebRequestsTest, HeadlessARequestIsSeenAtAFixedGameTimeWhateverTheServerTook) {
+    net::WebRequestSettings limits;
+    limits.connectTimeoutSeconds = 0.3f;
+    limits.totalTimeoutSeconds = 0.6f;
+    World headless;
+    headless.addSystem<net::WebRequests>(limits);
+    server.answer("/quick", "quick");
+    test::LoopbackServer::Answer slow(200, "slow");
+    slow.delay = 300ms;
+    server.answer("/slow", slow);
+    test::StalledServer stalled;
+    const struct {
+        std::string url, got;
+        std::int64_t frames;
+    } cases[] = {
+        {server.url("/quick"), "quick", 15},
+        {server.url("/slow"), "slow", 15},
+        {server.url("/missing"), "HTTP/1.1 404 Not Found", 15},
+        {"http://maker.hang.test/x", "Timeout was reached", 18},  // no name: 0.3 s
+        {stalled.url("/x"), "Timeout was reached", 36},           // sent, no answer: 0.6 s
+    };
+    std::vector<Fetcher*> fetchers;
+    for (const auto& c : cases) {
+        fetchers.push_back(&headless.createObject("Fetcher").addComponent<Fetcher>());
+        fetchers.back()->url = c.url;
+    }
+    for (int k = 0; k < 40; ++k)
+        headless.runFrame(kFrame);
+    for (size_t k = 0; k < fetchers.size(); ++k) {
+        EXPECT_EQ(fetchers[k]->got, cases[k].got) << cases[k].url;
+        EXPECT_EQ(fetchers[k]->wokeInFrame - fetchers[k]->startedInFrame, cases[k].frames)
+            << cases[k].url;
+    }
+}
+
+// Name lookups that never answer (a DNS server that drops every query): neither a cancelled
+// request nor the client's end waits for their resolver threads.
+TEST_F(WebRequestsTest, NoLookupHoldsUpACancelOrTheClientsEnd) {
+    using Clock = std::chrono::steady_clock;
+    const int before = lapline_hanging_lookups();
+    auto headless = std::make_unique<World>();
+    auto& client = headless->addSystem<net::WebRequests>();
+    std::vector<net::WebRequest> requests;
+    for (int i = 0; i < 200; ++i)
+        requests.push_back(client.get("http://creative" + std::to_string(i) + ".hang.test/"));
+    const auto until = Clock::now() + 5s;
+    while (lapline_hanging_lookups() < before + 200 && Clock::now() < until)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_GE(lapline_hanging_lookups(), before + 200);
+
+    auto start = Clock::now();
+    requests.front().cancel();
+    headless->runFrame(kFrame);  // lets the transfer go
+    EXPECT_LT(Clock::now() - start, 100ms);
+    EXPECT_EQ(client.inFlight(), 199u);
+
+    start = Clock::now();
+    headless->quit();
+    requests.clear();
+    headless.reset();
+    EXPECT_LT(Clock::now() - start, 500ms);
 }
 
 TEST_F(WebRequestsTest, DestroyingTheOwnerCancelsTheRequest) {
@@ -192,6 +264,41 @@ TEST(WebRequestSettings, FilesOverrideMemberByMember) {
     EXPECT_EQ(s.maxRedirects, 3);
     s = net::WebRequestSettings::load(shipped, broken);
     EXPECT_EQ(s.maxRedirects, 2);
+}
+
+// To libcurl a timeout of 0 is none and a negative redirect count no limit: such values keep
+// the default, each with a warning, and the file's good values still count.
+TEST(WebRequestSettings, ValuesOutOfRangeKeepTheDefaultsWithAWarning) {
+    const test::TempDir temp;
+    struct Case {
+        const char* text;
+        const char* warned;
+    };
+    for (const Case c : {Case{R"({"connectTimeoutSeconds": 0, "maxRedirects": 7})",
+                              "connectTimeoutSeconds must be from 0.001 to 3600; using 10"},
+                         Case{R"({"totalTimeoutSeconds": -5, "maxRedirects": 7})",
+                              "totalTimeoutSeconds must be from 0.001 to 3600; using 30"},
+                         Case{R"({"totalTimeoutSeconds": 1e39, "maxRedirects": 7})",
+                              "totalTimeoutSeconds must be from"},
+                         Case{R"({"maxRedirects": -1, "connectTimeoutSeconds": 2})",
+                              "maxRedirects must be from 0 to 20; using 5"}}) {
+        const auto file = temp.path() / "net.json";
+        std::ofstream(file) << c.text;
+        LogCapture log;
+        const auto s = net::WebRequestSettings::load(file, std::nullopt);
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const LogLine& l) {
+                                    return l.level == LogLevel::Warning &&
+                                           l.text.find(c.warned) != std::string::npos;
+                                }),
+                  1)
+            << c.text;
+        EXPECT_GT(s.connectTimeoutSeconds, 0) << c.text;
+        EXPECT_FLOAT_EQ(s.totalTimeoutSeconds, 30) << c.text;
+        EXPECT_EQ(s.maxRedirects, std::string(c.text).find("-1") != std::string::npos ? 5 : 7)
+            << c.text;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -271,6 +272,66 @@ TEST(SettingsStoreFaults, ADamagedStoreIsMovedAsideOnce) {
                   launch == 0 ? 1u : 0u);
     }
     EXPECT_EQ(movedAside(dir.path()), 1u);
+}
+
+// SQLite opens the journal and WAL files beside the store itself and would wait for good on a
+// FIFO there: such a file is damage of the store, and goes aside with it.
+TEST(SettingsStoreFaults, ASideFileThatIsNotARegularFileGoesAsideWithTheStore) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        for (const bool withStore : {true, false}) {
+            test::TempDir dir;
+            const fs::path file = dir.path() / "settings.sqlite";
+            if (withStore)
+                saveValues(file);
+            const fs::path side = file.string() + suffix;
+            ASSERT_EQ(mkfifo(side.c_str(), 0600), 0);
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                alarm(10);  // a hang fails the test instead of stopping it
+                LogCapture log;
+                SettingsStore store(file);
+                const bool said = errorsContaining(log, std::string("is damaged (its ") + suffix +
+                                                            " file is not a regular file); "
+                                                            "moved aside to") == 1;
+                store.setInt("scores", 7);
+                _exit(said && store.getInt("scores") == 7 && store.save() ? 0 : 1);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            // Opened again here only when the child showed the FIFO is dealt with.
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << suffix << (withStore ? " beside a store" : " alone") << ": status " << status;
+            EXPECT_EQ(movedAside(dir.path()), withStore ? 2u : 1u) << suffix;
+            EXPECT_FALSE(fs::is_fifo(fs::symlink_status(side))) << suffix;
+            EXPECT_EQ(SettingsStore(file).getInt("scores"), 7) << suffix;
+        }
+    }
+}
+
+// Read version 3 in the header: a file of a newer format than this SQLite reads, which it
+// calls "not a database". It is the player's progress all the same.
+TEST(SettingsStoreFaults, AStoreOfANewerFileFormatIsLeftAsItIs) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "settings.sqlite";
+    saveValues(file);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(19);
+        f.put('\x03');
+    }
+    const auto before = fs::file_size(file);
+    LogCapture log;
+    SettingsStore store(file);
+    EXPECT_FALSE(store.canSave());
+    EXPECT_EQ(errorsContaining(log,
+                               "is of a newer SQLite file format (read version 3) than this "
+                               "program reads; it is left as it is; progress cannot be saved"),
+              1u);
+    EXPECT_EQ(movedAside(dir.path()), 0u);
+    store.setInt("scores", 1);
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(fs::file_size(file), before);
 }
 
 }  // namespace

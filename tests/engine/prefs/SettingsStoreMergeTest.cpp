@@ -63,6 +63,40 @@ TEST_F(TwoProcesses, APurchaseAndARewardBothCount) {
     EXPECT_EQ(SettingsStore(file).getInt("scores"), 1040);
 }
 
+// A purchase as the menu makes it: one transaction that reads the stored balance and
+// ownership and writes both, or nothing.
+SettingsStore::Outcome buy(SettingsStore& store, const std::string& car, int price) {
+    return store.saveWith([&](const SettingsStore::Stored& now) -> SettingsStore::Decision {
+        const int coins = now.getInt("scores");
+        if (coins < price || now.getInt(car) != 0)
+            return std::nullopt;
+        return std::vector<SettingsStore::Entry>{{"scores", coins - price}, {car, 1}};
+    });
+}
+
+TEST_F(TwoProcesses, APurchaseIsDecidedOnWhatTheOtherProcessSaved) {
+    using Outcome = SettingsStore::Outcome;
+    EXPECT_EQ(buy(a, "purchaseState", 100), Outcome::Written);
+    // b still has the 100 coins in memory that a has spent.
+    EXPECT_EQ(b.getInt("scores"), 100);
+    EXPECT_EQ(buy(b, "purchaseState", 100), Outcome::Refused);
+    EXPECT_EQ(buy(b, "purchaseState2", 100), Outcome::Refused);
+    EXPECT_EQ(b.getInt("scores"), 0) << "a refusal shows the stored balance";
+    SettingsStore now(file);
+    EXPECT_EQ(now.getInt("scores"), 0);
+    EXPECT_EQ(now.getInt("purchaseState"), 1);
+    EXPECT_FALSE(now.hasKey("purchaseState2"));
+}
+
+TEST_F(TwoProcesses, APurchaseCountsThisProcesssUnsavedReward) {
+    b.setInt("scores", b.getInt("scores") + 400);
+    a.setInt("scores", a.getInt("scores") + 1000);
+    ASSERT_TRUE(a.save());
+    EXPECT_EQ(buy(b, "purchaseState3", 1500), SettingsStore::Outcome::Written);
+    EXPECT_EQ(SettingsStore(file).getInt("scores"), 0);
+    EXPECT_TRUE(b.unsavedKeys().empty());
+}
+
 TEST_F(TwoProcesses, UnlocksOnlyGrow) {
     a.setInt("CompletedLevels", 6);
     ASSERT_TRUE(a.save());

@@ -66,16 +66,16 @@ TEST_F(Capture, SixTimesTheFrameIsTheSameViewLarger) {
 
 TEST_F(Capture, FailuresLeaveNothingUnderTheName) {
     frame();
-    // A folder stands where the file would go: the picture is made, then cannot take the name.
+    // A folder stands where the file would go: refused before anything is drawn.
     const fs::path taken = dir.path() / "taken.png";
     fs::create_directories(taken / "inside");
     std::string error = renderer->capturePng(world, *camera, {64, 64}, taken);
-    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(error, "cannot write " + taken.string() + ": is not a regular file");
     EXPECT_TRUE(fs::is_directory(taken / "inside"));
 
     const fs::path missing = dir.path() / "no-such-folder" / "shot.png";
     error = renderer->capturePng(world, *camera, {64, 64}, missing);
-    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+    EXPECT_EQ(error, "cannot write " + missing.string() + ": No such file or directory");
     EXPECT_FALSE(fs::exists(missing));
 
     const fs::path tooLarge = dir.path() / "huge.png";

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ReservedScreen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiLayout.h"
 
@@ -86,6 +87,36 @@ TEST(ScreenRect, StretchesWithItsAnchorsAndNestsInItsParent) {
     plain.transform().setParent(&bar.transform(), false);
     EXPECT_EQ(screenRect(plain, {3840, 2160}), (Rect{1140, 1380, 1560, 100}));
     EXPECT_EQ(screenRect(root, {1280, 720}), (Rect{0, 0, 1280, 720}));
+}
+
+// A canvas laid out above space kept for a banner to come is where it stays when the banner
+// comes and goes; one that does not keep clear of it (the ad's own) fills the screen.
+TEST(ScreenRect, SpaceKeptForWhatMayComeIsKeptBeforeItComes) {
+    World w;
+    SceneObject& root = w.createObject("Canvas");
+    root.addComponent<Canvas>();
+    SceneObject& pedal = element(w, root.transform(), {1, 0}, {1, 0}, {-40, 40}, {220, 280});
+    SceneObject& overlay = w.createObject("Overlay");
+    overlay.addComponent<Canvas>().keepsClearOfReserved = false;
+    SceneObject& ad = element(w, overlay.transform(), {0, 0}, {0, 0}, {0, 0}, {100, 50});
+    const Vec2 screen{1280, 720};
+    auto& reserved = ReservedScreen::of(w);
+    reserved.keptBottom = [](Vec2 s) { return s.y / 8; };
+    const Rect kept = screenRect(pedal, screen);
+    const float s = ui_layout::layoutScale(*root.getComponent<Canvas>(), screen);
+    EXPECT_NEAR(kept.y, 90 + 40 * s, 1e-3f);
+    EXPECT_NEAR(s, canvasScale(*root.getComponent<Canvas>(), {1280, 630}), 1e-6f);
+    for (const float banner : {90.0f, 0.0f}) {
+        reserved.bottom = banner;
+        EXPECT_EQ(screenRect(pedal, screen), kept) << banner;
+    }
+    EXPECT_EQ(screenRect(ad, screen).y, 0);
+    // A banner taller than the space kept still gets its space; never more than half the
+    // screen goes.
+    reserved.bottom = 120;
+    EXPECT_NEAR(screenRect(pedal, screen).y, 120 + 40 * canvasScale(Canvas{}, {1280, 600}), 1e-3f);
+    reserved.bottom = 500;
+    EXPECT_NEAR(screenRect(pedal, screen).y, 360 + 40 * canvasScale(Canvas{}, {1280, 360}), 1e-3f);
 }
 
 class HitTest : public testing::Test {

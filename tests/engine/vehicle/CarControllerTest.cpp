@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -301,6 +302,90 @@ TEST_F(CarTest, SameInputsGiveTheSameRace) {
         return at;
     };
     EXPECT_EQ(race(), race());
+}
+
+// Full lock held for 3 s at top speed, by the player and by the AI: how far the car turns, the
+// most its travel strays from its nose, and how upright it stays.
+TEST_F(CarTest, FullLockAtTopSpeedTurnsHardWithoutSpinning) {
+    struct Tuning {
+        const char* name;
+        float topSpeedKmh, engineForce, grip, mass;
+    };
+    // The slowest and the fastest garage cars, and the defaults.
+    const Tuning tunings[] = {
+        {"defaults", 110, 6500, 1.6f, 1200},
+        {"hatch", 100, 5200, 1.5f, 1100},
+        {"racer", 124, 7800, 1.9f, 1000},
+    };
+    for (const Tuning& t : tunings) {
+        for (const bool ai : {false, true}) {
+            SCOPED_TRACE(std::string(t.name) + (ai ? " AI" : " player"));
+            keys->releaseAll();
+            CarController& c = car();
+            c.settings.topSpeedKmh = t.topSpeedKmh;
+            c.settings.engineForce = t.engineForce;
+            c.settings.grip = t.grip;
+            c.settings.mass = t.mass;
+            c.canControl = true;
+            c.isAI = ai;
+            c.AImotorInput = 1;
+            run(0.5f);
+            c.getComponent<RigidBody>()->setVelocity(c.transform().forward() *
+                                                     (t.topSpeedKmh / 3.6f));
+            c.AIsteerInput = 1;
+            keys->press("up");
+            keys->press("right");
+            float yaw = c.transform().eulerAngles().y;
+            float turned = 0, worstSlip = 0, lowestUp = 1;
+            for (int i = 0; i < 180; ++i) {
+                world.runFrame(1 / 60.0f);
+                const Transform& tr = c.transform();
+                const float now = tr.eulerAngles().y;
+                turned += std::remainder(now - yaw, 360.0f);
+                yaw = now;
+                const Vec3 v = c.getComponent<RigidBody>()->velocity();
+                if (v.length() > 3) {
+                    const float slip = std::acos(
+                        std::clamp(dot(Vec3{v.x, 0, v.z}.normalized(), tr.forward()), -1.0f, 1.0f));
+                    worstSlip = std::max(worstSlip, slip * kRadToDeg);
+                }
+                lowestUp = std::min(lowestUp, tr.up().y);
+            }
+            EXPECT_LT(turned, 180) << "far from a full circle";
+            EXPECT_LT(worstSlip, 15) << "the tail stays behind the nose";
+            EXPECT_GT(lowestUp, 0.9f) << "on its wheels";
+            if (!ai) {
+                EXPECT_GT(turned, 45) << "still a hard turn";
+                // Within what the tyres hold, so the front does not scrub the speed away.
+                EXPECT_GT(c.speedKmh(), 0.95f * t.topSpeedKmh);
+            }
+            world.destroyImmediate(c.sceneObject());
+        }
+    }
+}
+
+TEST_F(CarTest, ThePlayersSteeringEasesInMoreGentlyAtSpeedAndStraightensQuickly) {
+    CarController& c = car();
+    c.canControl = true;
+    run(0.5f);
+    auto heldFor = [&](float speedKmh, float seconds) {
+        c.getComponent<RigidBody>()->setVelocity(c.transform().forward() * (speedKmh / 3.6f));
+        keys->press("right");
+        run(seconds);
+        return c.steering();
+    };
+    const float slow = heldFor(10, 0.1f);
+    keys->release("right");
+    run(0.25f);
+    EXPECT_EQ(c.steering(), 0) << "let go, the wheels straighten";
+    const float fast = heldFor(c.settings.topSpeedKmh, 0.1f);
+    EXPECT_GT(slow, 0.2f);
+    EXPECT_LT(fast, slow);
+    run(0.5f);
+    EXPECT_EQ(c.steering(), 1) << "held, it reaches full lock";
+    keys->release("right");
+    run(0.15f);
+    EXPECT_EQ(c.steering(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "sdk/diagnostics/ErrorTrace.h"
 #include "sdk/extensions/CallbackExtensions.h"
 #include "sdk/extensions/DiagnosticExtensions.h"
 
@@ -101,6 +102,12 @@ TEST(DiagnosticTest, ReferenceLines) {
 
     Process(std::runtime_error("boom"), "Loader", "Read");
     EXPECT_TRUE(log.contains(LogLevel::Error, "Loader-Read - Error: boom  Stack: "));
+    // An error that carries a trace: the same trace an error report prints.
+    const ExceptionExtensions::TracedError traced("bad file");
+    Process(traced, "Loader", "Open");
+    EXPECT_TRUE(log.contains(LogLevel::Error,
+                             "Loader-Open - Error: bad file  Stack: " + traced.StackTrace()));
+    EXPECT_NE(traced.StackTrace().find("CallbackAndDiagnosticTest.cpp:"), std::string::npos);
 }
 
 }  // namespace callback_test

@@ -102,7 +102,7 @@ TEST(CollectionTest, QueueIndexAndContainsHelpers) {
 TEST(CollectionTest, ShuffleAndRandomItemUseTheEngineRandomSource) {
     auto shuffled = [](uint64_t seed) {
         lapline::World world;
-        world.random().seed(seed);
+        world.seedRandom(seed);
         std::vector<int> v(20);
         for (int i = 0; i < 20; ++i)
             v[static_cast<size_t>(i)] = i;

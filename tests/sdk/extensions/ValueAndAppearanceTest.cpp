@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -54,8 +56,16 @@ TEST(ValueTest, RoundTiesGoToEvenInSinglePrecision) {
                            {-2.5f, -2.0f},
                            {2.6f, 3.0f},
                            {-0.4f, -0.0f},
-                           {16777216.0f, 16777216.0f}})
+                           {-0.5f, -0.0f},
+                           {16777216.0f, 16777216.0f}}) {
         EXPECT_EQ(RoundHalfToEven(in), out) << in;
+        EXPECT_EQ(std::signbit(RoundHalfToEven(in)), std::signbit(out)) << in;
+    }
+    // A negative component that rounds to zero stays negative, as in single precision.
+    const Vec3 zeros = Round({-0.004f, 0.004f, -0.005f});
+    EXPECT_TRUE(std::signbit(zeros.x));
+    EXPECT_FALSE(std::signbit(zeros.y));
+    EXPECT_TRUE(std::signbit(zeros.z));
 }
 
 TEST(ValueTest, UniqueHashIsDecimalInt32FromAnyThread) {

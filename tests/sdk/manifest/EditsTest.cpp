@@ -5,6 +5,7 @@
 
 #include "ManifestFixture.h"
 #include "engine/files/Folders.h"
+#include "sdk/manifest/ManifestDocument.h"
 #include "sdk/utils/Utils.h"
 
 namespace manifest_test {
@@ -37,11 +38,11 @@ TEST_F(ManifestTest, SaveChangesOneValueAndKeepsTheRestOfTheFile) {
     EXPECT_EQ(outline(file),
               outlineWith(kAppIdLine, "    meta-data " + A + "name=com.lapline.ads.APP_ID " + A +
                                           "value=ca-app-pub-1~2"));
-    const std::string saved = read(file);
-    EXPECT_TRUE(saved.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- A small"));
-    EXPECT_NE(saved.find("android:versionName=\"1.2\">\n\n    <uses-permission"),
-              std::string::npos);
-    EXPECT_NE(saved.find("android:value=\"quoted &amp; kept\""), std::string::npos);
+    // Byte for byte the file it was, with the one value changed.
+    std::string expected = original;
+    const std::string before = "android:value=\"ca-app-pub-0000000000000000~0000000000\"";
+    expected.replace(expected.find(before), before.size(), "android:value=\"ca-app-pub-1~2\"");
+    EXPECT_EQ(read(file), expected);
     // Written beside the manifest and renamed over it: nothing else is left in the folder.
     EXPECT_EQ(filesIn(temp.path()), std::vector<fs::path>{"AndroidManifest.xml"});
 }
@@ -65,9 +66,10 @@ TEST_F(ManifestTest, AddManifestNodeAppendsOneEntryInTheAndroidNamespace) {
     auto expected = originalOutline;
     expected.push_back("    meta-data " + A + "name=com.lapline.new " + A + "value=42");
     EXPECT_EQ(outline(file), expected);
+    // On a line of its own after the last entry, written as the entries before it are.
     EXPECT_NE(read(file).find(
-                  "quoted &amp; kept\"/>\n        <meta-data android:name=\"com.lapline.new\" "
-                  "android:value=\"42\"/>\n    </application>"),
+                  "quoted &amp; kept\" />\n        <meta-data android:name=\"com.lapline.new\" "
+                  "android:value=\"42\" />\n    </application>"),
               std::string::npos);
 
     // Found among the values now; and any value that merely holds the name also counts.
@@ -87,11 +89,53 @@ TEST_F(ManifestTest, CreatedAttributesDeclareTheAndroidNamespaceWhenTheFileLacks
     EXPECT_EQ(outline(file), (std::vector<std::string>{
                                  "manifest {}package=p", "  application " + A + "debuggable=false",
                                  "    meta-data " + A + "name=k " + A + "value=v"}));
+    // One level deeper than the application, by the file's own step.
     EXPECT_EQ(read(file),
               "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\" "
               "package=\"p\">\n  <application android:debuggable=\"false\">\n"
-              "      <meta-data android:name=\"k\" android:value=\"v\"/>\n"
+              "    <meta-data android:name=\"k\" android:value=\"v\" />\n"
               "  </application>\n</manifest>\n");
+
+    // An application written empty opens for its first entry.
+    std::ofstream(file) << "<manifest package=\"p\">\n\t<application label=\"1\"/>\n</manifest>";
+    EXPECT_TRUE(editor.AddManifestNode("k", "v"));
+    EXPECT_EQ(read(file),
+              "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\" "
+              "package=\"p\">\n\t<application label=\"1\">\n"
+              "\t\t<meta-data android:name=\"k\" android:value=\"v\"/>\n"
+              "\t</application>\n</manifest>");
+}
+
+TEST_F(ManifestTest, AttributesGetTheAndroidPrefixEvenWhereItIsTheDefaultNamespace) {
+    const std::string android = "\"http://schemas.android.com/apk/res/android\"";
+    std::ofstream(file) << "<manifest xmlns=" << android << "><application xmlns=\"\"/></manifest>";
+    EXPECT_TRUE(editor.AddManifestAttributeNew("debuggable", "false"));
+    EXPECT_EQ(read(file), "<manifest xmlns=" + android + " xmlns:android=" + android +
+                              "><application xmlns=\"\" android:debuggable=\"false\"/></manifest>");
+}
+
+TEST_F(ManifestTest, AFileWithAnUndeclaredPrefixReadsButIsNotEdited) {
+    const std::string text =
+        "<manifest><application android:label=\"L\">"
+        "<meta-data android:name=\"k\" android:value=\"1\"/></application></manifest>";
+    std::ofstream(file) << text;
+    EXPECT_EQ(editor.GetAndroidManifestPackageName(), "");
+    EXPECT_THROW(editor.AddManifestNode("k2", "v"), AndroidManifestError);
+    EXPECT_EQ(read(file), text);
+}
+
+TEST(ManifestDocumentTest, OneSaveCanTakeOutTheLastEntryAndAddOneInItsPlace) {
+    using TovarnSDKSlim::ManifestDocument;
+    const std::string head =
+        "<manifest xmlns:android=\"http://schemas.android.com/apk/res/"
+        "android\">\n  <application>\n    <meta-data android:name=\"a\"/>\n";
+    const std::string tail = "  </application>\n</manifest>\n";
+    ManifestDocument document =
+        ManifestDocument::parse(head + "    <meta-data android:name=\"b\"/>\n" + tail, "test");
+    ManifestDocument::removeElement(document.first("descendant::meta-data[@android:name='b']"));
+    auto* added = document.appendElement(document.first("descendant::application"), "meta-data");
+    document.setAndroidAttribute(added, "name", "c");
+    EXPECT_EQ(document.toXml(), head + "    <meta-data android:name=\"c\"/>\n" + tail);
 }
 
 TEST_F(ManifestTest, AddManifestAttributeNewSkipsANameThatIsPartOfOneThere) {
@@ -111,6 +155,8 @@ TEST_F(ManifestTest, AddManifestAttributeNewSkipsANameThatIsPartOfOneThere) {
 
     EXPECT_THROW(editor.AddManifestAttributeNew("two words", "x"), AndroidManifestError);
     EXPECT_THROW(editor.AddManifestAttributeNew("ok", "bell\a"), AndroidManifestError);
+    EXPECT_THROW(editor.AddManifestAttributeNew("ok", "stray \xBE\xBE bytes"),
+                 AndroidManifestError);
     EXPECT_EQ(read(file), once);
 }
 

@@ -91,5 +91,28 @@ TEST_F(ManifestTest, AMissingOrMalformedFileIsAnErrorForEveryOperation) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+// libxml2 takes quadratic time over one element's attributes (200,000 ran past a minute): such
+// a file is refused before it parses. (A document type declaration is kept: its entities are
+// never expanded, and libxml2 bounds what they may amplify.)
+TEST_F(ManifestTest, AnElementOfTooManyAttributesIsRefusedBeforeParsing) {
+    using TovarnSDKSlim::AndroidManifestError;
+    std::string many = "<manifest package='com.x'><application";
+    for (int k = 0; k < 200000; ++k)
+        many += " a" + std::to_string(k) + "='v'";
+    many += "/></manifest>";
+    std::ofstream(file) << many;
+    try {
+        editor.GetAndroidManifestPackageName();
+        ADD_FAILURE() << "read a manifest of 200,000 attributes on one element";
+    } catch (const AndroidManifestError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(file.string() + ": XML ", 0), 0u) << e.what();
+    }
+    std::string busy = "<manifest package='com.x'><application";
+    for (int k = 0; k < 256; ++k)
+        busy += " a" + std::to_string(k) + "='v'";
+    std::ofstream(file) << busy + "/></manifest>";
+    EXPECT_EQ(editor.GetAndroidManifestPackageName(), "com.x");
+}
+
 }  // namespace
 }  // namespace manifest_test

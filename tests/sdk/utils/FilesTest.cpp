@@ -102,6 +102,19 @@ TEST_F(FilesTest, RemoveRefusesPathsThatLeaveTheDataFolder) {
     }
     EXPECT_EQ(read(temp.path() / "outside" / "victim.txt"), "keep");
 
+    // Nor is the folder itself removed, however the path names it.
+    lapline::test::writeFile(appData / "levels" / "level1.json", "{}");
+    for (const char* path : {"", "/", "/.", "//", "/sub/..", "/./"}) {
+        log.clear();
+        EXPECT_FALSE(Utils::RemoveFileOrDirectoryRelativePath(path)) << path;
+        EXPECT_TRUE(log.contains(LogLevel::Error,
+                                 "Utils-RemoveFileOrDirectoryRelativePath: refused, the path is "
+                                 "the application data folder itself: " +
+                                     appData.string() + path))
+            << path;
+    }
+    EXPECT_EQ(read(appData / "levels" / "level1.json"), "{}");
+
     // The link itself lies inside: removing it leaves what it points at.
     EXPECT_TRUE(Utils::RemoveFileOrDirectoryRelativePath("/link"));
     EXPECT_FALSE(fs::is_symlink(appData / "link"));

@@ -4,6 +4,7 @@
 #include "engine/files/Folders.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ReservedScreen.h"
 #include "engine/ui/UiLayout.h"
 #include "services/ads/AdsFixture.h"
 #include "services/ads/BannerView.h"
@@ -278,6 +279,36 @@ TEST_F(AdNetworkTest, ALoadedBannerIsShownUntilDestroyed) {
     EXPECT_EQ(network().visibleBanner(), nullptr);
     seconds(0.25f);
     EXPECT_EQ(world.find("TestBanner"), nullptr);
+}
+
+// The height a layout keeps for the banner is the height of the banner the mediation asks for
+// across the screen's safe width, whatever the screen and its density.
+TEST_F(AdNetworkTest, TheBannersHeightIsKnownBeforeOneIsAskedFor) {
+    for (const float density : {1.0f, 0.0f}) {
+        AdsSettings settings = exactSettings();
+        settings.density = density;
+        resetAdNetwork(settings);
+        for (const Vec2 screen : {Vec2{1280, 720}, Vec2{2400, 1080}, Vec2{360, 640}}) {
+            SCOPED_TRACE(testing::Message() << density << " " << screen.x << "x" << screen.y);
+            input->setScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+            seconds(kFrame);  // the input reads the screen's new size
+            const float kept = mobileAds::anchoredAdaptiveBannerHeight(screen);
+            const auto calls = network().calls().calls().size();
+            auto banner = BannerView::create(
+                kBannerId,
+                mobileAds::portraitAnchoredAdaptiveBannerAdSize(mobileAds::deviceSafeWidth()),
+                AdPosition::Bottom);
+            banner->loadAd(AdRequest::Builder().build());
+            seconds(1.6f);
+            ASSERT_NE(network().visibleBanner(), nullptr);
+            EXPECT_FLOAT_EQ(ReservedScreen::of(world).bottom, kept);
+            EXPECT_GT(network().calls().calls().size(), calls);
+            banner->destroy();
+        }
+    }
+    const auto before = network().calls().calls().size();
+    mobileAds::anchoredAdaptiveBannerHeight({1280, 720});
+    EXPECT_EQ(network().calls().calls().size(), before) << "a layout's question is no call";
 }
 
 TEST_F(AdNetworkTest, InitialisationCompletesOnAFrameOrNeverAsConfigured) {

@@ -1,0 +1,81 @@
+#include "racescreen/RaceBanners.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
+#include "race/Countdown.h"
+#include "racescreen/HudStyle.h"
+
+namespace lapline {
+
+namespace {
+constexpr float kWrongWaySpeed = 3;  // m/s: slower than this nobody is going anywhere
+}  // namespace
+
+void CountdownView::onFrame() {
+    const GameManager* gm = race.get();
+    if (!gm || !gm->stats || !label)
+        return;
+    const float t = world().time().timeSinceLevelLoad;
+    const auto start = gm->isEngineOn ? std::optional<float>(gm->stats->startTime) : std::nullopt;
+    const std::string_view now = countdown::text(t, start);
+    if (now == shown_)
+        return;
+    shown_ = now;
+    label->setText(std::string(now));
+    label->setColor(now == "GO"  ? hud_style::kGo
+                    : now == "1" ? hud_style::kGold
+                                 : hud_style::kText);
+    if (now.empty() && start)
+        setEnabled(false);  // the countdown is over for this race
+}
+
+bool RaceBanners::goingTheWrongWay(const RaceProgress::Car& car) {
+    const AICarController* f = car.follower.get();
+    const Transform* path = f ? f->pathNodeArray.get() : nullptr;
+    const RigidBody* body = car.object ? car.object->getComponent<RigidBody>() : nullptr;
+    const auto nodes = path ? static_cast<std::int32_t>(path->childCount()) : 0;
+    if (!body || f->currentTarget >= nodes || f->lastTarget >= nodes)
+        return false;
+    const Vec3 v = body->velocity();
+    const Vec3 level{v.x, 0, v.z};
+    if (level.length() < kWrongWaySpeed)
+        return false;
+    const Vec3 next = path->child(static_cast<size_t>(f->currentTarget)).position();
+    const Vec3 from = f->lastTarget != f->currentTarget
+                          ? path->child(static_cast<size_t>(f->lastTarget)).position()
+                          : car.object->transform().position();
+    const Vec3 way{next.x - from.x, 0, next.z - from.z};
+    // More than a right angle off the way round.
+    return way.lengthSquared() > 1e-4f && dot(level, way) < 0;
+}
+
+void RaceBanners::beforeDraw() {
+    const RaceProgress* p = progress.get();
+    const RaceProgress::Car* player = p ? p->player() : nullptr;
+    if (!player || !label)
+        return;
+    // By the clock, not by frames drawn, which a window may leave out.
+    const float now = world().time().timeSinceLevelLoad;
+    if (player->place == 0 && goingTheWrongWay(*player)) {
+        if (!wrongSince_)
+            wrongSince_ = now;
+        rightSince_.reset();
+    } else if (wrongSince_) {
+        if (!rightSince_)
+            rightSince_ = now;
+        if (now - *rightSince_ >= kRightWayAfter)
+            wrongSince_.reset();
+    }
+    warning_ = wrongSince_ && now - *wrongSince_ >= kWrongWayAfter;
+
+    const int laps = p->race ? p->race->numberOfLaps : 1;
+    const bool finalLap = p->started() && player->place == 0 && laps > 1 && player->lap() == laps &&
+                          p->raceTime() - player->lapStart < kFinalLapFor;
+    const char* text = warning_ ? "WRONG WAY" : finalLap ? "FINAL LAP" : "";
+    if (label->text() != text) {
+        label->setText(text);
+        label->setColor(warning_ ? hud_style::kWarning : hud_style::kGold);
+    }
+}
+
+}  // namespace lapline
