@@ -1,33 +1,39 @@
 #pragma once
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <concepts>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace lapline {
 
 // std::from_chars for every number type. clang 14's library (the web build's) reads only
-// whole numbers; there its floating-point reading takes the same text as std::from_chars
-// (no blanks, no '+', no hexadecimal) and hands the number to strtod, which the "C" locale
-// the game keeps makes exact.
+// whole numbers; there floating point is read by detail::fromCharsByStrto (the "C" locale the
+// game keeps makes strtod's reading the same).
 template <std::integral T>
 std::from_chars_result fromChars(const char* first, const char* last, T& value) {
     return std::from_chars(first, last, value);
 }
 
+namespace detail {
+
+// std::from_chars of a floating-point number where the library has none: the same text (no
+// blanks, no '+', no hexadecimal; "inf", "infinity", "nan" and "nan(...)" in any case) and the
+// same answers (a result that rounds to zero or infinity is out of range; a subnormal is not),
+// the number itself read by strtof or strtod, which round correctly.
 template <std::floating_point T>
-std::from_chars_result fromChars(const char* first, const char* last, T& value) {
-#ifdef __cpp_lib_to_chars
-    return std::from_chars(first, last, value);
-#else
+std::from_chars_result fromCharsByStrto(const char* first, const char* last, T& value) {
     const char* p = first;
+    bool nonzero = false;
     auto digits = [&] {
         const char* start = p;
-        while (p != last && *p >= '0' && *p <= '9')
-            ++p;
+        for (; p != last && *p >= '0' && *p <= '9'; ++p)
+            nonzero = nonzero || *p != '0';
         return p - start;
     };
     auto word = [&](const char* text) {
@@ -41,7 +47,18 @@ std::from_chars_result fromChars(const char* first, const char* last, T& value) 
     };
     if (p != last && *p == '-')
         ++p;
-    if (word("infinity") || word("inf") || word("nan")) {
+    bool infinite = false;
+    if (word("infinity") || word("inf")) {
+        infinite = true;
+    } else if (word("nan")) {
+        // "nan(" letters, digits and '_' ")" belongs to it; without the ")" it does not.
+        const char* q = p;
+        if (q != last && *q == '(') {
+            for (++q; q != last && (std::isalnum(static_cast<unsigned char>(*q)) || *q == '_');)
+                ++q;
+            if (q != last && *q == ')')
+                p = q + 1;
+        }
     } else {
         const auto whole = digits();
         auto fraction = decltype(whole){0};
@@ -55,20 +72,35 @@ std::from_chars_result fromChars(const char* first, const char* last, T& value) 
             const char* mark = p++;
             if (p != last && (*p == '+' || *p == '-'))
                 ++p;
-            if (digits() == 0)
+            const char* exponent = p;
+            while (p != last && *p >= '0' && *p <= '9')
+                ++p;
+            if (p == exponent)
                 p = mark;
         }
     }
     const std::string text(first, p);
-    errno = 0;
-    char* end = nullptr;
-    const long double read = std::strtold(text.c_str(), &end);
-    if (end != text.c_str() + text.size())
-        return {first, std::errc::invalid_argument};
-    if (errno == ERANGE)
+    T read;
+    if constexpr (std::is_same_v<T, float>)
+        read = std::strtof(text.c_str(), nullptr);
+    else if constexpr (std::is_same_v<T, double>)
+        read = std::strtod(text.c_str(), nullptr);
+    else
+        read = std::strtold(text.c_str(), nullptr);
+    if ((std::isinf(read) && !infinite) || (read == 0 && nonzero))
         return {p, std::errc::result_out_of_range};
-    value = static_cast<T>(read);
+    value = read;
     return {p, std::errc()};
+}
+
+}  // namespace detail
+
+template <std::floating_point T>
+std::from_chars_result fromChars(const char* first, const char* last, T& value) {
+#ifdef __cpp_lib_to_chars
+    return std::from_chars(first, last, value);
+#else
+    return detail::fromCharsByStrto(first, last, value);
 #endif
 }
 
