@@ -78,10 +78,10 @@ protected:
     }
 };
 
-// The speed dial, in reference units: its radius, where its needle starts from the centre,
-// and its numbers' boxes and the radius of their middles. Every box lies inside the circle the
-// needle starts on.
-constexpr float kDialRadius = 110, kNeedleFrom = 95, kMarkRadius = 70;
+// The speed dial, in reference units: its radius, where its needle starts and ends from the
+// centre (a little past the rim, against the sky), and its numbers' boxes and the radius of
+// their middles. Every box lies inside the circle the needle starts on.
+constexpr float kDialRadius = 110, kNeedleFrom = 94, kNeedleTo = 114, kMarkRadius = 70;
 constexpr Vec2 kMark{42, 20};
 
 // Pictures drawn in code take a while; a world that draws nothing (a headless race) gets none.
@@ -106,7 +106,7 @@ void layOutSpeedMeter(World& w, SceneObject& meter, RaceReadouts& readouts) {
     if (SceneObject* needle = child(meter, "Needle")) {
         // A pointer on the rim's ticks, turned about the dial's centre: the numbers lie inside
         // the circle it turns on, so it never covers one.
-        constexpr Vec2 kSize{kDialRadius - kNeedleFrom, 10};
+        constexpr Vec2 kSize{kNeedleTo - kNeedleFrom, 14};
         RectTransform& rt = placeAt(*needle, kCentre, {0, 0}, kSize);
         rt.pivot = {-kNeedleFrom / kSize.x, 0.5f};
         needle->addComponent<Image>().color = {1.0f, 0.35f, 0.1f, 1};
