@@ -166,21 +166,20 @@ void layOutEndMenu(World& w, SceneObject& menu, RaceProgress& progress, SceneObj
 }
 
 void layOutPausePanel(World& w, SceneObject& pause) {
-    // In the middle of what the card below it leaves, over the race, which it dims: the race
-    // screen stays, to be read again on the way back.
-    float below = 0;
-    if (const RectTransform* card = adCard(pause); card && card->anchorMax.y == 0)
-        below = card->anchoredPosition.y + card->sizeDelta.y * (1 - card->pivot.y);
-    const Vec2 at{0, below / 2};
-    modalPanel(w, pause, {700, 600}, Shade::Whole, at);
-    placeAt(caption(w, pause, "Title", "PAUSED", 80).sceneObject(), {0.5f, 0.5f}, at + Vec2{0, 215},
-            {600, 100});
+    // Over the race, which it dims: the race screen stays, to be read again on the way back.
+    // A little above the middle, clear of the cross-promotion's card at the bottom (156 units
+    // high) where the canvas is lowest, at 21:9 above the banner's place (about 895 units), and
+    // of the race clock at the top.
+    constexpr Vec2 kSize{700, 560}, kAt{0, 12};
+    modalPanel(w, pause, kSize, Shade::Whole, kAt);
+    placeAt(caption(w, pause, "Title", "PAUSED", 80).sceneObject(), {0.5f, 0.5f},
+            kAt + Vec2{0, 200}, {600, 100});
     const char* buttons[][2] = {
         {"ResumeButton", "RESUME"}, {"RestartButton", "RESTART"}, {"MainMenuButton", "MAIN MENU"}};
     for (int k = 0; k < 3; ++k) {
         if (SceneObject* b = child(pause, buttons[k][0])) {
-            placeAt(*b, {0.5f, 0.5f}, at + Vec2{0, 65.0f - 130.0f * static_cast<float>(k)},
-                    {460, 110});
+            placeAt(*b, {0.5f, 0.5f}, kAt + Vec2{0, 50.0f - 124.0f * static_cast<float>(k)},
+                    {460, 104});
             styleButton(w, b, kButton, buttons[k][1], 48);
         }
     }

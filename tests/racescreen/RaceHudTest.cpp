@@ -225,7 +225,7 @@ bool isWithin(const SceneObject& inner, const SceneObject& outer) {
 // players have: everything on the screen, no control or label over another.
 TEST_F(RaceHud, TheEndMenuAndThePausePanelHoldFromFourThreeToTwentyOneNine) {
     for (const Vec2 screen :
-         {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{2400, 1080}, Vec2{1024, 768}}) {
+         {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{2400, 1080}, Vec2{2560, 1080}, Vec2{1024, 768}}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         load(0, screen);
         for (const char* canvas : {"EndMenu", "PausePanel"}) {
