@@ -17,7 +17,7 @@ using enum TextAlignment;
 
 namespace {
 
-// The panel fits the canvas's height above the banner's place from 4:3 to 21:9 (about 900
+// The panel fits the canvas's height above the banner's place from 4:3 to 21:9 (about 895
 // reference units at 21:9), with the native-ad card in it: nothing of the menu below it.
 constexpr Vec2 kEndPanel{1640, 880};
 constexpr float kMargin = 30;

@@ -115,7 +115,8 @@ SceneObject& modalPanel(World& w, SceneObject& canvas, Vec2 size, Shade shade, V
         rt.anchoredPosition = strip.position;
         auto& image = o.addComponent<Image>();
         image.color = kShade;
-        // A shade over everything dims it: so the layout check knows it, it is what blocks.
+        // The shade over the whole race keeps pointers off it as the canvas does; it is also
+        // how the layout check knows the shade dims what it covers.
         image.blocksPointer = shade == Shade::Whole;
     }
     panel.transform().setSiblingIndex(at);  // drawn below the labels and buttons

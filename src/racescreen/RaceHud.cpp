@@ -169,9 +169,9 @@ void layOutRaceCanvas(World& w, SceneObject& canvas, RaceProgress& progress,
     readouts.gapBehind = &captionAt(w, canvas, "GapBehind", {0, 1}, {40, -244}, {440, 42}, 28,
                                     UpperLeft, FontWeight::Regular);
 
-    // Right, under the dial's speed: clear of the pedals below it from 4:3 to past 21:9 with
-    // the banner's place kept (about 870 reference units high), and of the steering wheel on
-    // the left.
+    // Right, under the dial's speed: clear of the pedals below it on a canvas down to about
+    // 870 reference units high (past 21:9 with the banner's place kept), and of the steering
+    // wheel on the left.
     SceneObject& map = w.createObject("Minimap", canvas.transform());
     placeAt(map, {1, 1}, {-32, -335}, {215, 215});
     if (progress.standings)
