@@ -171,6 +171,20 @@ TEST_F(RaceHud, TheRaceScreenFitsFromFourThreeToTwentyOneNine) {
     }
 }
 
+// The pause panel and the end menu stand above the banner's place; their shade goes down
+// through it to the screen's bottom edge, over the 3D view there until the banner comes.
+TEST_F(RaceHud, ThePauseAndEndMenuShadeTheBannersPlaceToo) {
+    const Vec2 screen{2400, 1080};
+    load(0, screen);
+    ASSERT_GT(bannerSpace(screen), 0);
+    const Rect whole = rect("PausePanel/Shade");
+    EXPECT_LE(whole.y, 0);
+    EXPECT_GE(whole.y + whole.height, screen.y);
+    EXPECT_EQ(whole.width, screen.x);
+    for (const char* strip : {"EndMenu/ShadeLeft", "EndMenu/ShadeRight", "EndMenu/ShadeBelow"})
+        EXPECT_LE(rect(strip).y, 0) << strip;
+}
+
 // The needle turns about the dial's centre on a circle outside every number of its face: at
 // no speed does it cover one.
 TEST_F(RaceHud, TheDialsNeedleNeverCoversANumber) {
