@@ -165,12 +165,12 @@ const std::vector<Screen>& screens() {
          [](World& w) {
              frames(w, 2);
              nativeAd(w, "EndMenu");
-             // The player finishes as the race flow sees it, while the others race on: every
-             // car has a row.
+             // The player finishes as the race flow sees it (first, as nobody has passed it
+             // yet: "+1000"), while the others race on: every car has a row.
              Communicator::GetInstance()->gameState = 3;
              frames(w, 2);
              SceneObject& menu = object(w, "EndMenu");
-             // The longest the race flow writes there.
+             // Long ones: the last place of a full field, a twelve-minute race.
              const char* values[][2] = {{"PositionValue", "11th"}, {"TimeValue", "12 : 34 : 0"}};
              for (const auto& v : values)
                  menu.transform().find(v[0])->sceneObject().getComponent<TextLabel>()->setText(
