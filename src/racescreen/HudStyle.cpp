@@ -1,5 +1,7 @@
 #include "racescreen/HudStyle.h"
 
+#include <span>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -73,28 +75,36 @@ void styleButton(World& w, SceneObject* o, Color face, std::string text, int fon
     caption(w, *o, "Label", std::move(text), fontSize);
 }
 
-SceneObject& modalPanel(World& w, SceneObject& canvas, Vec2 size) {
+SceneObject& modalPanel(World& w, SceneObject& canvas, Vec2 size, Shade shade, Vec2 offset) {
     // The whole canvas keeps pointers off what lies below; it is clear, so it costs no drawing.
     auto& blocker = canvas.addComponent<Image>();
     blocker.color = Color::clear();
     blocker.blocksPointer = true;
     SceneObject& panel = w.createObject("Panel", canvas.transform());
-    placeAt(panel, {0.5f, 0.5f}, {0, 0}, size);
+    placeAt(panel, {0.5f, 0.5f}, offset, size);
     panel.addComponent<Image>().color = kPanel;
-    // The shade round the panel, not under it: blending the screen over twice is what a
-    // software renderer's frame feels.
     struct Strip {
         const char* name;
-        Vec2 anchorMin, anchorMax, pivot, sizeDelta;
+        Vec2 anchorMin, anchorMax, pivot, sizeDelta, position{0, 0};
     };
-    const Strip strips[] = {
-        {"ShadeLeft", {0, 0}, {0.5f, 1}, {0, 0.5f}, {-size.x / 2, 0}},
-        {"ShadeRight", {0.5f, 0}, {1, 1}, {1, 0.5f}, {-size.x / 2, 0}},
-        {"ShadeBelow", {0.5f, 0}, {0.5f, 0.5f}, {0.5f, 0}, {size.x, -size.y / 2}},
+    // Anchored to the canvas's top: they grow downward, below the canvas.
+    const Strip whole[] = {{"Shade", {0, 0}, {1, 1}, {0.5f, 1}, {0, kShadeBelow}}};
+    // Not under the panel: blending the screen over twice is what a software renderer's frame
+    // feels.
+    const Strip round[] = {
+        {"ShadeLeft", {0, 0}, {0.5f, 1}, {0, 1}, {-size.x / 2, kShadeBelow}},
+        {"ShadeRight", {0.5f, 0}, {1, 1}, {1, 1}, {-size.x / 2, kShadeBelow}},
+        {"ShadeBelow",
+         {0.5f, 0},
+         {0.5f, 0.5f},
+         {0.5f, 0},
+         {size.x, kShadeBelow - size.y / 2},
+         {0, -kShadeBelow}},
         {"ShadeAbove", {0.5f, 0.5f}, {0.5f, 1}, {0.5f, 1}, {size.x, -size.y / 2}},
     };
     size_t at = 0;
-    for (const Strip& strip : strips) {
+    for (const Strip& strip :
+         shade == Shade::Whole ? std::span<const Strip>(whole) : std::span<const Strip>(round)) {
         SceneObject& o = w.createObject(strip.name, canvas.transform());
         o.transform().setSiblingIndex(at++);
         RectTransform& rt = o.addComponent<RectTransform>();
@@ -102,7 +112,12 @@ SceneObject& modalPanel(World& w, SceneObject& canvas, Vec2 size) {
         rt.anchorMax = strip.anchorMax;
         rt.pivot = strip.pivot;
         rt.sizeDelta = strip.sizeDelta;
-        o.addComponent<Image>().color = kShade;
+        rt.anchoredPosition = strip.position;
+        auto& image = o.addComponent<Image>();
+        image.color = kShade;
+        // The shade over the whole race keeps pointers off it as the canvas does; it is also
+        // how the layout check knows the shade dims what it covers.
+        image.blocksPointer = shade == Shade::Whole;
     }
     panel.transform().setSiblingIndex(at);  // drawn below the labels and buttons
     return panel;

@@ -49,9 +49,16 @@ void styleLabel(SceneObject* o, int fontSize, TextAlignment alignment, Color col
                 FontWeight weight = FontWeight::Bold);
 // A button's face and its caption, which fills it.
 void styleButton(World& w, SceneObject* o, Color face, std::string text, int fontSize);
-// A panel of that size in the middle of the canvas, a shade over the screen round it, and the
-// whole canvas keeping pointers off what lies below.
-SceneObject& modalPanel(World& w, SceneObject& canvas, Vec2 size);
+// How a panel's shade lies: over the whole screen, dimming what is behind, or round the panel,
+// blending every pixel once (for a canvas with nothing of the race's screen left behind it).
+enum class Shade { Whole, Round };
+// How far a shade reaches below its canvas: down through the place kept for the banner, where
+// the 3D view shows until the banner comes.
+inline constexpr float kShadeBelow = 1000;
+// A panel of that size, `offset` from the middle of the canvas, its shade, and the whole
+// canvas keeping pointers off what lies below. A shade round the panel needs it in the middle.
+SceneObject& modalPanel(World& w, SceneObject& canvas, Vec2 size, Shade shade,
+                        Vec2 offset = {0, 0});
 
 }  // namespace hud_style
 }  // namespace lapline

@@ -74,6 +74,7 @@ Minimap& buildMinimap(World& w, SceneObject& map, const LevelData& level,
         const bool player = car->compareTag("Player");
         SceneObject& dot = w.createObject(player ? "PlayerDot" : "Dot", track.transform());
         RectTransform& rt = placeAt(dot, {0, 0}, {0, 0}, Vec2{1, 1} * (player ? kPlayerDot : kDot));
+        rt.pivot = {0.5f, 0.5f};  // on the car
         auto& image = dot.addComponent<Image>();
         if (draws)
             image.sprite = hud_sprites::dot();

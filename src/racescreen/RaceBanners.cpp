@@ -17,7 +17,10 @@ void CountdownView::onFrame() {
         return;
     const float t = world().time().timeSinceLevelLoad;
     const auto start = gm->isEngineOn ? std::optional<float>(gm->stats->startTime) : std::nullopt;
-    const std::string_view now = countdown::text(t, start);
+    // While the game is held (paused, an ad over the start) the count waits, unseen: nothing of
+    // it shows through the pause panel.
+    const bool held = world().time().timeScale == 0;
+    const std::string_view now = held ? std::string_view() : countdown::text(t, start);
     if (now == shown_)
         return;
     shown_ = now;
@@ -25,7 +28,7 @@ void CountdownView::onFrame() {
     label->setColor(now == "GO"  ? hud_style::kGo
                     : now == "1" ? hud_style::kGold
                                  : hud_style::kText);
-    if (now.empty() && start)
+    if (now.empty() && start && !held)
         setEnabled(false);  // the countdown is over for this race
 }
 

@@ -12,7 +12,8 @@
 namespace lapline {
 
 // The start countdown in the middle of the screen: 3, 2, 1 and GO, as the race flow's clock
-// has them (countdown::text). Its work is done a moment after GO; then it switches off.
+// has them (countdown::text), hidden while the game is held. Its work is done a moment after
+// GO; then it switches off.
 class CountdownView : public Component {
 public:
     Ref<GameManager> race;

@@ -1,5 +1,6 @@
 #include "racescreen/RaceHud.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -77,6 +78,12 @@ protected:
     }
 };
 
+// The speed dial, in reference units: its radius, where its needle starts and ends from the
+// centre (a little past the rim, against the sky), and its numbers' boxes and the radius of
+// their middles. Every box lies inside the circle the needle starts on.
+constexpr float kDialRadius = 110, kNeedleFrom = 94, kNeedleTo = 114, kMarkRadius = 70;
+constexpr Vec2 kMark{42, 20};
+
 // Pictures drawn in code take a while; a world that draws nothing (a headless race) gets none.
 bool drawn(World& w) {
     return w.system<RenderSystem>() != nullptr;
@@ -90,34 +97,37 @@ void bindHold(Button& button, bool OnScreenControls::*flag, OnScreenControls& co
 void layOutSpeedMeter(World& w, SceneObject& meter, RaceReadouts& readouts) {
     // Under the pause button, in the sky: clear of the cars and of the pedals. The dial is the
     // upper half of a circle whose centre, where the needle turns, is its bottom edge's middle.
-    constexpr float kDial = 220;
-    placeAt(meter, {1, 1}, {-30, -160}, {kDial, kDial / 2});
+    placeAt(meter, {1, 1}, {-30, -160}, {2 * kDialRadius, kDialRadius});
     auto& dial = meter.addComponent<Image>();
     if (drawn(w))
         dial.sprite = hud_sprites::speedDial();
     dial.color = {1, 1, 1, 0.9f};
     constexpr Vec2 kCentre{0.5f, 0};
     if (SceneObject* needle = child(meter, "Needle")) {
-        // A bar from the dial's centre; the meter turns it.
-        RectTransform& rt = placeAt(*needle, kCentre, {0, 0}, {92, 9});
-        rt.pivot = {0, 0.5f};
+        // A pointer on the rim's ticks, turned about the dial's centre: the numbers lie inside
+        // the circle it turns on, so it never covers one.
+        constexpr Vec2 kSize{kNeedleTo - kNeedleFrom, 14};
+        RectTransform& rt = placeAt(*needle, kCentre, {0, 0}, kSize);
+        rt.pivot = {-kNeedleFrom / kSize.x, 0.5f};
         needle->addComponent<Image>().color = {1.0f, 0.35f, 0.1f, 1};
     }
-    // Under the centre.
-    readouts.speed =
-        &captionAt(w, meter, "SpeedValue", kCentre, {0, -52}, {150, 50}, 44, MiddleCenter);
-    // km/h on the face, where the needle points at them: 0 to the right, 200 to the left.
+    // km/h on the face, where the needle points at them: 0 to the right, 200 to the left; 0
+    // and 200 stand on the dial's lower edge.
     for (int kmh = 0; kmh <= 200; kmh += 40) {
         const float a = static_cast<float>(kmh) / 200.0f * 180.0f * kDegToRad;
-        TextLabel& mark = captionAt(w, meter, "Mark" + std::to_string(kmh), kCentre,
-                                    Vec2{std::cos(a), std::sin(a)} * 66.0f + Vec2{0, -7}, {56, 28},
-                                    20, MiddleCenter, FontWeight::Regular);
+        const Vec2 at{std::cos(a) * kMarkRadius,
+                      std::max(std::sin(a) * kMarkRadius, kMark.y / 2 + 2) - kMark.y / 2};
+        TextLabel& mark = captionAt(w, meter, "Mark" + std::to_string(kmh), kCentre, at, kMark, 20,
+                                    MiddleCenter, FontWeight::Regular);
         mark.setText(std::to_string(kmh));
         mark.shadow = Color::clear();  // on the dial's own shade
     }
-    captionAt(w, meter, "SpeedUnit", kCentre, {0, -78}, {150, 24}, 20, MiddleCenter,
+    captionAt(w, meter, "SpeedUnit", kCentre, {0, 4}, {64, 24}, 20, MiddleCenter,
               FontWeight::Regular)
         .setText("km/h");
+    // Under the centre.
+    readouts.speed =
+        &captionAt(w, meter, "SpeedValue", kCentre, {0, -52}, {150, 50}, 44, MiddleCenter);
 }
 
 void layOutRaceCanvas(World& w, SceneObject& canvas, RaceProgress& progress,
@@ -159,10 +169,11 @@ void layOutRaceCanvas(World& w, SceneObject& canvas, RaceProgress& progress,
     readouts.gapBehind = &captionAt(w, canvas, "GapBehind", {0, 1}, {40, -244}, {440, 42}, 28,
                                     UpperLeft, FontWeight::Regular);
 
-    // Right, under the dial: clear of the pedals below it at every aspect, and of the
-    // steering wheel on the left.
+    // Right, under the dial's speed: clear of the pedals below it on a canvas down to about
+    // 870 reference units high (past 21:9 with the banner's place kept), and of the steering
+    // wheel on the left.
     SceneObject& map = w.createObject("Minimap", canvas.transform());
-    placeAt(map, {1, 1}, {-32, -385}, {215, 215});
+    placeAt(map, {1, 1}, {-32, -335}, {215, 215});
     if (progress.standings)
         buildMinimap(w, map, level, progress.standings->cars);
 

@@ -24,8 +24,9 @@ struct NativeAdPlacement {
 TovarnSDKSlim::SetNativeAd& addNativeAdPanel(World& world, Transform& canvas,
                                              const NativeAdPlacement& placement = {});
 
-// The race's panels: below the end menu's and the pause panel's windows, so none shows while
-// the player drives. Each takes a fresh icon ad when its menu opens.
+// The race's panels, on the end menu and the pause panel so none shows while the player
+// drives: at the bottom in the middle, below the pause panel's window (the end menu's layout
+// gives its card a place in its window). Each takes a fresh icon ad when its menu opens.
 void addRaceNativeAds(World& world, SceneObject& endMenu, SceneObject& pausePanel);
 
 }  // namespace lapline

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutCheck.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SteeringWheel.h"
 #include "engine/ui/TextLabel.h"
 
@@ -30,6 +32,18 @@ TEST_F(RaceHud, ATapOnThePauseButtonPausesAndTheResumeButtonResumes) {
     tap("PausePanel/ResumeButton");
     EXPECT_EQ(world().time().timeScale, 1);
     EXPECT_FALSE(object("PausePanel").activeSelf());
+}
+
+// Nothing of the countdown shows through the pause panel; it goes on where it stood.
+TEST_F(RaceHud, TheCountdownWaitsUnseenWhilePaused) {
+    load();
+    frames(90);  // 1.5 s
+    const auto* countdown = object("RaceCanvas/Countdown").getComponent<TextLabel>();
+    EXPECT_EQ(countdown->text(), "2");
+    tap("RaceCanvas/PauseButton");
+    EXPECT_EQ(countdown->text(), "");
+    tap("PausePanel/ResumeButton");
+    EXPECT_EQ(countdown->text(), "2");
 }
 
 TEST_F(RaceHud, EscapePAndStartPauseAndResumeButNotOverTheEndMenu) {
@@ -157,6 +171,49 @@ TEST_F(RaceHud, TheRaceScreenFitsFromFourThreeToTwentyOneNine) {
     }
 }
 
+// The pause panel and the end menu stand above the banner's place; their shade goes down
+// through it to the screen's bottom edge, over the 3D view there until the banner comes.
+TEST_F(RaceHud, ThePauseAndEndMenuShadeTheBannersPlaceToo) {
+    const Vec2 screen{2400, 1080};
+    load(0, screen);
+    ASSERT_GT(bannerSpace(screen), 0);
+    const Rect whole = rect("PausePanel/Shade");
+    EXPECT_LE(whole.y, 0);
+    EXPECT_GE(whole.y + whole.height, screen.y);
+    EXPECT_EQ(whole.width, screen.x);
+    for (const char* strip : {"EndMenu/ShadeLeft", "EndMenu/ShadeRight", "EndMenu/ShadeBelow"})
+        EXPECT_LE(rect(strip).y, 0) << strip;
+}
+
+// The needle turns about the dial's centre on a circle outside every number of its face: at
+// no speed does it cover one.
+TEST_F(RaceHud, TheDialsNeedleNeverCoversANumber) {
+    for (const Vec2 screen : {Vec2{1024, 768}, Vec2{2400, 1080}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        load(0, screen);
+        const Rect dial = rect("RaceCanvas/SpeedMeter");
+        const Vec2 centre{dial.x + dial.width / 2, dial.y};
+        const SceneObject& needle = object("RaceCanvas/SpeedMeter/Needle");
+        const Rect n = ui_layout::screenRect(needle, screen);
+        const Vec2 pivot = needle.getComponent<RectTransform>()->pivot;
+        EXPECT_NEAR(n.x + pivot.x * n.width, centre.x, 0.01f);
+        EXPECT_NEAR(n.y + pivot.y * n.height, centre.y, 0.01f);
+        // Turning about the centre keeps every point's distance from it.
+        const float nx = std::clamp(centre.x, n.x, n.x + n.width);
+        const float ny = std::clamp(centre.y, n.y, n.y + n.height);
+        const float needleFrom = std::hypot(nx - centre.x, ny - centre.y);
+        int marks = 0;
+        for (int kmh = 0; kmh <= 200; kmh += 40, ++marks) {
+            const Rect m = rect("RaceCanvas/SpeedMeter/Mark" + std::to_string(kmh));
+            const float far =
+                std::hypot(std::max(std::abs(m.x - centre.x), std::abs(m.x + m.width - centre.x)),
+                           std::max(std::abs(m.y - centre.y), std::abs(m.y + m.height - centre.y)));
+            EXPECT_LT(far, needleFrom) << kmh << " km/h";
+        }
+        EXPECT_EQ(marks, 6);
+    }
+}
+
 // Every control and label of a canvas, laid out whether or not it is shown.
 std::vector<const SceneObject*> controlsAndLabels(const SceneObject& canvas) {
     std::vector<const SceneObject*> out;
@@ -182,7 +239,7 @@ bool isWithin(const SceneObject& inner, const SceneObject& outer) {
 // players have: everything on the screen, no control or label over another.
 TEST_F(RaceHud, TheEndMenuAndThePausePanelHoldFromFourThreeToTwentyOneNine) {
     for (const Vec2 screen :
-         {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{2400, 1080}, Vec2{1024, 768}}) {
+         {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{2400, 1080}, Vec2{2560, 1080}, Vec2{1024, 768}}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         load(0, screen);
         for (const char* canvas : {"EndMenu", "PausePanel"}) {

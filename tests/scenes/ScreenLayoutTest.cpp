@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct Screen {
     const char* name;
     int scene;
     std::function<void(World&)> reach;
+    std::optional<int> cars = 2;  // in a race; none: the level's own
 };
 
 SceneObject& object(World& w, const std::string& name) {
@@ -171,21 +173,23 @@ const std::vector<Screen>& screens() {
              w.findComponent<GameManager>()->Pause();
              frames(w, 2);
          }},
-        {"end menu", 2,
+        {"end menu, level 3 with every car", 4,
          [](World& w) {
-             const auto roots = w.rootObjects();
-             SceneObject& menu =
-                 **std::find_if(roots.begin(), roots.end(),
-                                [](const SceneObject* o) { return o->name() == "EndMenu"; });
-             menu.setActive(true);
+             frames(w, 2);
              nativeAd(w, "EndMenu");
-             const char* values[][2] = {
-                 {"PositionValue", "12th"}, {"TimeValue", "12 : 34 : 0"}, {"CashValue", "1000"}};
+             // The player finishes as the race flow sees it (first, as nobody has passed it
+             // yet: "+1000"), while the others race on: every car has a row.
+             Communicator::GetInstance()->gameState = 3;
+             frames(w, 2);
+             SceneObject& menu = object(w, "EndMenu");
+             // Long ones: the last place of a full field, a twelve-minute race.
+             const char* values[][2] = {{"PositionValue", "11th"}, {"TimeValue", "12 : 34 : 0"}};
              for (const auto& v : values)
                  menu.transform().find(v[0])->sceneObject().getComponent<TextLabel>()->setText(
                      v[1]);
              frames(w, 2);
-         }},
+         },
+         std::nullopt},
     };
     return all;
 }
@@ -209,7 +213,7 @@ protected:
         world_->addSystem<Input>().setSource(input);
         Input::of(*world_)->readInput(*world_);
         RaceSetup setup;
-        setup.cars = 2;
+        setup.cars = screen.cars;
         registerScenes(*world_, levels_, setup);
         world_->loadSceneNow(0);
         if (screen.scene > 0)
