@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages for what is asked (all of them without arguments). Safe to
+# Installs the Debian packages for what is asked (all but web without arguments). Safe to
 # rerun: what is there already is not installed again.
-# Usage: scripts/setup.sh [game] [tests] [bench] [fuzz] [package]
+# Usage: scripts/setup.sh [game] [tests] [bench] [fuzz] [package] [web]
 #   game     what the game needs to build and run (scripts/play.sh)
 #   tests    GoogleTest, and what the window tests drive the game with (scripts/test.sh)
 #   bench    Google Benchmark (scripts/bench.sh)
 #   fuzz     clang and its libFuzzer (scripts/fuzz.sh; the sanitizer build needs only g++)
 #   package  what makes and checks the Debian package (scripts/package.sh)
+#   web      emscripten, what prepares the libraries' sources, Chromium and npm for the web
+#            page and its browser test (scripts/web.sh; scripts/web/setup.sh adds the source
+#            lines first)
 # One line a step; apt's own output goes to a log file, named when a step fails.
 set -euo pipefail
 
@@ -20,13 +23,15 @@ declare -A groups=(
     [bench]="libbenchmark-dev xvfb"
     [fuzz]="clang libclang-rt-14-dev"
     [package]="dpkg-dev desktop-file-utils appstream binutils"
+    # A node and npm of one's own on the PATH serve as well (emscripten brings Debian's node).
+    [web]="emscripten dpkg-dev tcl chromium chromium-driver $(command -v npm >/dev/null || echo npm)"
 )
 asked=("$@")
 [ ${#asked[@]} -eq 0 ] && asked=(game tests bench fuzz package)
 
 packages=()
 for group in "${asked[@]}"; do
-    [ -n "${groups[$group]+set}" ] || { echo "setup: no group \"$group\" (game, tests, bench, fuzz, package)" >&2; exit 2; }
+    [ -n "${groups[$group]+set}" ] || { echo "setup: no group \"$group\" (game, tests, bench, fuzz, package, web)" >&2; exit 2; }
     # shellcheck disable=SC2206  # the names split at blanks and line ends
     packages+=(${groups[$group]})
 done

@@ -8,11 +8,11 @@
 #include "app/DemoCommand.h"
 #include "app/GameWindow.h"
 #include "app/ManifestCommand.h"
+#include "app/PlatformCommands.h"
 #include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/PromoCommand.h"
 #include "app/RaceCommand.h"
-#include "app/ShotCommand.h"
 #include "engine/core/Log.h"
 #include "engine/files/Folders.h"
 
@@ -74,7 +74,7 @@ void addCommands(CLI::App& app) {
     addPrefsCommand(app, g_exitCode);
     addPromoCommand(app, g_exitCode);
     addRaceCommand(app, g_exitCode);
-    addShotCommand(app, g_exitCode);
+    addPlatformCommands(app, g_exitCode);
     addPlayCommand(app, g_exitCode);
 
     app.callback([&app] {

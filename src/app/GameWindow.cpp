@@ -1,20 +1,20 @@
 #include "app/GameWindow.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/FrameTimes.h"
+#include "app/FreedMemory.h"
 #include "app/LevelWorld.h"
+#include "app/PageProbe.h"
 #include "autopilot/Autopilot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/input/SdlInput.h"
@@ -70,22 +70,30 @@ private:
     std::shared_ptr<Autopilot> pilot_;
 };
 
-// The shader compiler and the scene's loading free much of what they take; with fixed
-// thresholds glibc hands large and freed blocks back instead of keeping them for later,
-// so the game's resident memory is what it holds.
-void returnFreedMemory() {
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-    mallopt(M_TOP_PAD, 0);
-}
+// What the window's frames hold; it lives as long as the loop, which in a web page is longer
+// than runWindow.
+struct WindowRun {
+    explicit WindowRun(const PlayOptions& options) : framesPerSecond(options.framesPerSecond) {}
+    double framesPerSecond;
+    LevelSet levels;
+    WindowContext* screen = nullptr;
+    std::unique_ptr<FramePacer> pacer;
+    std::unique_ptr<World> world;
+    RenderSystem* renderer = nullptr;
+    std::shared_ptr<SdlInput> input;
+    std::unique_ptr<DriveReport> report;
+    FramePacer::Clock::time_point started, last;
+    FrameTimes times;
+    long drawn = 0;
+};
 
 }  // namespace
 
 int runWindow(const PlayOptions& options) {
     returnFreedMemory();
-    LevelSet levels;
+    auto run = std::make_shared<WindowRun>(options);
     std::string error;
-    if (!loadLevels(options.level, levels, &error)) {
+    if (!loadLevels(options.level, run->levels, &error)) {
         std::fprintf(stderr, "lapline play: %s\n", error.c_str());
         return 1;
     }
@@ -97,70 +105,83 @@ int runWindow(const PlayOptions& options) {
                      error.c_str());
         return 1;
     }
-    WindowContext& screen = *window;
-    FramePacer pacer(options.framesPerSecond, screen.refreshRate(), screen.syncsToDisplay());
+    run->screen = window.get();
+    run->pacer = std::make_unique<FramePacer>(options.framesPerSecond, window->refreshRate(),
+                                              window->syncsToDisplay());
     // Someone is there: links go to the browser and full-screen ads wait for their close.
     device::setHeadless(false);
     Communicator::DestroyInstance();
-    World world;
+    run->world = std::make_unique<World>();
+    World& world = *run->world;
     world.setOutsideClock(OutsideClock::Wall);  // a player's frames follow the wall clock
-    auto& renderer = world.addSystem<RenderSystem>(std::move(window));
+    run->renderer = &world.addSystem<RenderSystem>(std::move(window));
     // A menu that stands still is not drawn again and again.
-    renderer.setSkipUnchangedFrames(true);
-    addUiLayer(renderer);
-    log::info("Drawing in a " + renderer.context().describe());
+    run->renderer->setSkipUnchangedFrames(true);
+    addUiLayer(*run->renderer);
+    log::info("Drawing in a " + run->renderer->context().describe());
     world.addSystem<AudioSystem>();
     // What was changed since the last save (the level progress of a race just finished, a
     // video's reward) is not lost with the window.
     world.addSystem<SaveSettingsOnQuit>();
-    auto input = std::make_shared<SdlInput>(screen.window());
-    std::shared_ptr<InputSource> source = input;
+    run->input = std::make_shared<SdlInput>(run->screen->window());
+    std::shared_ptr<InputSource> source = run->input;
     if (options.autopilot) {
         source = std::make_shared<PilotedInput>(
-            input, std::make_shared<Autopilot>(world, prefs::getInt("ControlSettings", 0)));
+            run->input, std::make_shared<Autopilot>(world, prefs::getInt("ControlSettings", 0)));
     }
     if (options.level > 0)
-        startLevel(world, levels, options.level, source, {});
+        startLevel(world, run->levels, options.level, source, {});
     else
-        startScene(world, levels, 0, source, {});
-    DriveReport report(world);
+        startScene(world, run->levels, 0, source, {});
+    run->report = std::make_unique<DriveReport>(world);
 
     using Clock = FramePacer::Clock;
-    const auto started = Clock::now();
-    auto last = started;
-    FrameTimes times;
-    long drawn = 0;
-    while (!world.quitRequested()) {
+    run->started = run->last = Clock::now();
+    auto frame = [run] {
+        World& w = *run->world;
+        if (w.quitRequested())
+            return false;
         const auto now = Clock::now();
         // A stall (a capture, a dragged window) counts as one long frame at most.
-        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-        if (now != started)
-            times.add(std::chrono::duration<double>(now - last).count());
-        last = now;
+        const float dt = std::min(std::chrono::duration<float>(now - run->last).count(), 0.1f);
+        if (now != run->started)
+            run->times.add(std::chrono::duration<double>(now - run->last).count());
+        run->last = now;
         // Nobody sees a hidden window: the game goes on undrawn, at a frame's pace.
-        renderer.setEnabled(!input->windowHidden());
-        if (input->takeExposed())
-            renderer.redraw();
-        world.runFrame(dt);
-        report.frame();
-        if (input->quitRequested())
-            world.quit();
-        drawn += renderer.presented() ? 1 : 0;
-        const auto next = pacer.nextFrame(now, Clock::now(), renderer.presented());
-        if (next > Clock::now())
-            std::this_thread::sleep_until(next);
-    }
-    if (pacer.selfPaced())
-        log::info("The display did not set the pace; frames came at most " +
-                  std::to_string(options.framesPerSecond) + " a second");
-    char line[240];
-    std::snprintf(line, sizeof line,
-                  "lapline play: %zu frames in %.1f s (%s), %ld drawn; the player's car drove "
-                  "%.1f m",
-                  times.count() + 1, std::chrono::duration<float>(Clock::now() - started).count(),
-                  times.summary().c_str(), drawn, report.farthest());
-    log::info(line);
-    Communicator::DestroyInstance();
+        run->renderer->setEnabled(!run->input->windowHidden());
+        if (run->input->takeExposed())
+            run->renderer->redraw();
+        w.runFrame(dt);
+        page_probe::frameRan(w);
+        run->report->frame();
+        if (run->input->quitRequested())
+            w.quit();
+        run->drawn += run->renderer->presented() ? 1 : 0;
+        return true;
+    };
+    auto nextFrame = [run] {
+        return run->pacer->nextFrame(run->last, Clock::now(), run->renderer->presented());
+    };
+    auto done = [run] {
+        if (run->pacer->selfPaced())
+            log::info("The display did not set the pace; frames came at most " +
+                      std::to_string(run->framesPerSecond) + " a second");
+        char line[240];
+        std::snprintf(line, sizeof line,
+                      "lapline play: %zu frames in %.1f s (%s), %ld drawn; the player's car "
+                      "drove %.1f m",
+                      run->times.count() + 1,
+                      std::chrono::duration<float>(Clock::now() - run->started).count(),
+                      run->times.summary().c_str(), run->drawn, run->report->farthest());
+        log::info(line);
+        run->report.reset();
+        page_probe::ended();
+        run->world.reset();
+        Communicator::DestroyInstance();
+    };
+    main_loop::Pacing pacing;
+    pacing.nextFrameAt = nextFrame;
+    main_loop::run(frame, done, std::move(pacing));
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Arguments.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Quote.h"
 #include "engine/prefs/SettingsStore.h"
 #include "frontend/StoredSettings.h"
@@ -39,7 +40,7 @@ std::string textOf(const SettingsStore::Value& v) {
         return std::to_string(*i);
     if (const auto* f = std::get_if<float>(&v)) {
         char buffer[32];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *f);
+        auto [end, ec] = lapline::toChars(buffer, buffer + sizeof buffer, *f);
         return ec == std::errc() ? std::string(buffer, end) : std::to_string(*f);
     }
     return std::get<std::string>(v);
@@ -61,14 +62,14 @@ int setValue(SettingsStore& store, const PrefsArgs& a) {
     const char* end = begin + a.value.size();
     if (a.type == "int") {
         std::int32_t v = 0;
-        auto [ptr, ec] = std::from_chars(begin, end, v);
+        auto [ptr, ec] = lapline::fromChars(begin, end, v);
         if (ec != std::errc() || ptr != end || a.value.empty()) {
             return fail(quote(a.value) + " is not a 32-bit integer");
         }
         store.setInt(a.key, v);
     } else if (a.type == "float") {
         float v = 0;
-        auto [ptr, ec] = std::from_chars(begin, end, v);
+        auto [ptr, ec] = lapline::fromChars(begin, end, v);
         if (ec != std::errc() || ptr != end || a.value.empty() || !std::isfinite(v)) {
             return fail(quote(a.value) + " is not a number");
         }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/Arguments.h"
+#include "engine/core/NumberText.h"
 
 namespace lapline::app {
 
@@ -40,7 +41,7 @@ CLI::Validator seconds(float max) {
         [max, message](const std::string& text) {
             float value = -1;
             const char* end = text.data() + text.size();
-            auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            auto [ptr, ec] = lapline::fromChars(text.data(), end, value);
             const bool ok = !text.empty() && ec == std::errc() && ptr == end &&
                             std::isfinite(value) && value >= 0 && value <= max;
             return ok ? std::string() : message;

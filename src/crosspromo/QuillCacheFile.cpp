@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "crosspromo/QuillCacheFormat.h"
+#include "engine/core/PersistentStorage.h"
 #include "engine/files/FileReplacement.h"
 #include "engine/files/RegularFile.h"
 
@@ -26,8 +27,10 @@ bool writeCacheFile(const std::filesystem::path& path, const Quill_Data& data, s
     std::string problem;
     if (lapline::replaceFile(
             path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            problem, {.newFileMode = 0600, .sync = false}))
+            problem, {.newFileMode = 0600, .sync = false})) {
+        lapline::persistent_storage::changed();
         return true;
+    }
     if (error)
         *error = problem;
     return false;

@@ -1,5 +1,6 @@
 #include "frontend/MenuCaptions.h"
 
+#include "engine/input/MotionSensor.h"
 #include "frontend/StoredSettings.h"
 
 namespace lapline {
@@ -37,6 +38,8 @@ void MenuCaptions::onFrame() {
             controlModeFaces[k]->color =
                 static_cast<std::int32_t>(k) == mode ? chosenFace : otherFace;
     }
+    if (motionPermission)
+        motionPermission->setActive(mode == 1 && motion_sensor::needsPermission());
 }
 
 }  // namespace lapline

@@ -1,5 +1,7 @@
 #include "headless/PlayScript.h"
 
+#include "engine/core/NumberText.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -29,7 +31,7 @@ std::vector<std::string> words(std::string_view line) {
 float number(const std::string& word, int line, const char* what) {
     float v = 0;
     const char* end = word.data() + word.size();
-    const auto [stop, error] = std::from_chars(word.data(), end, v);
+    const auto [stop, error] = lapline::fromChars(word.data(), end, v);
     if (error != std::errc() || stop != end || !std::isfinite(v))
         throw PlayScriptError(line, std::string(what) + " is not a number: " + word);
     return v;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <functional>
 
 #include "autopilot/Autopilot.h"
 #include "engine/core/Quote.h"
@@ -125,40 +127,79 @@ std::vector<std::string> describeScreen(World& world) {
 
 namespace {
 
+// Plays the script a frame at a time, so that a caller may hand control back between frames
+// (a web page's downloads complete only then). Each command is turned into steps, each done
+// at a frame boundary and followed by its frames.
 class Runner {
 public:
     Runner(World& world, ScriptedPlayerInput& input, const ScriptedRun& run)
         : world_(world), input_(input), run_(run) {}
 
-    int execute() {
-        for (const PlayCommand& c : *run_.commands) {
-            *run_.transcript << "> " << c.text << '\n';
-            line_ = c.line;
-            if (!step(c))
-                return 1;
+    // Does what is due before the next frame, then runs it; false once the script is over.
+    bool advance() {
+        for (;;) {
+            if (framesLeft_ > 0 && !world_.quitRequested()) {
+                world_.runFrame(run_.frameTime);
+                --framesLeft_;
+                return true;
+            }
+            framesLeft_ = 0;
+            if (steps_.empty()) {
+                if (next_ == run_.commands->size())
+                    return finish(0);
+                const PlayCommand& c = (*run_.commands)[next_++];
+                *run_.transcript << "> " << c.text << '\n';
+                line_ = c.line;
+                if (!plan(c))
+                    return finish(1);
+                continue;
+            }
+            Step step = std::move(steps_.front());
+            steps_.pop_front();
+            const Next next = step();
+            if (!next.ok)
+                return finish(1);
+            framesLeft_ = next.frames;
+            if (next.again)
+                steps_.push_front(std::move(step));
         }
-        run_.transcript->flush();
-        return 0;
     }
+    int exitCode() const { return exitCode_; }
 
 private:
+    // What a step asks for after it: frames to run, and whether it is done again after them.
+    struct Next {
+        bool ok = true;
+        std::int64_t frames = 0;
+        bool again = false;
+    };
+    using Step = std::function<Next()>;
+
+    bool finish(int code) {
+        run_.transcript->flush();
+        exitCode_ = code;
+        return false;
+    }
     bool fail(const std::string& message) {
         run_.transcript->flush();
         *run_.errors << run_.scriptName << ":" << line_ << ": " << message << '\n';
         return false;
     }
+    void then(Step step) { steps_.push_back(std::move(step)); }
     void frames(std::int64_t count) {
-        for (std::int64_t k = 0; k < count && !world_.quitRequested(); ++k)
-            world_.runFrame(run_.frameTime);
+        then([count] { return Next{true, count}; });
     }
 
-    bool step(const PlayCommand& c) {
+    // Done now, at the frame boundary where the command comes up; what takes frames is
+    // left as steps.
+    bool plan(const PlayCommand& c) {
         switch (c.kind) {
             case PlayCommand::Kind::Wait:
                 frames(std::llround(c.seconds / run_.frameTime));
                 return true;
             case PlayCommand::Kind::WaitFor:
-                return waitFor(c);
+                waitFor(c);
+                return true;
             case PlayCommand::Kind::Click:
                 return click(c.name);
             case PlayCommand::Kind::Drag:
@@ -166,8 +207,10 @@ private:
             case PlayCommand::Kind::Key:
                 input_.hands().press(c.name);
                 frames(1);
-                input_.hands().release(c.name);
-                frames(1);
+                then([this, key = c.name] {
+                    input_.hands().release(key);
+                    return Next{true, 1};
+                });
                 return true;
             case PlayCommand::Kind::Expect:
                 return expect(c.name, c.expected);
@@ -182,15 +225,17 @@ private:
         return true;
     }
 
-    bool waitFor(const PlayCommand& c) {
+    void waitFor(const PlayCommand& c) {
         const auto limit = std::llround(c.seconds / run_.frameTime);
-        for (std::int64_t k = 0; !world_.find(c.name); ++k) {
-            if (k >= limit || world_.quitRequested())
-                return fail("waitfor " + c.name + ": not there after " +
-                            std::to_string(static_cast<int>(c.seconds)) + " s");
-            frames(1);
-        }
-        return true;
+        then([this, &c, limit, waited = std::int64_t{0}]() mutable {
+            if (world_.find(c.name))
+                return Next{};
+            if (waited >= limit || world_.quitRequested())
+                return Next{fail("waitfor " + c.name + ": not there after " +
+                                 std::to_string(static_cast<int>(c.seconds)) + " s")};
+            ++waited;
+            return Next{true, 1, true};
+        });
     }
 
     // The control a tap on the object reaches: itself or one it holds.
@@ -236,12 +281,16 @@ private:
         frames(1);
         if (by.x != 0 || by.y != 0) {
             for (int k = 1; k <= kDragFrames; ++k) {
-                hands.touch(kFinger, from + by * (static_cast<float>(k) / kDragFrames));
-                frames(1);
+                then([&hands, at = from + by * (static_cast<float>(k) / kDragFrames)] {
+                    hands.touch(kFinger, at);
+                    return Next{true, 1};
+                });
             }
         }
-        hands.lift(kFinger);
-        frames(1);
+        then([&hands] {
+            hands.lift(kFinger);
+            return Next{true, 1};
+        });
     }
 
     bool click(const std::string& name) {
@@ -287,29 +336,69 @@ private:
     ScriptedPlayerInput& input_;
     const ScriptedRun& run_;
     int line_ = 0;
+    std::size_t next_ = 0;  // the next command
+    std::deque<Step> steps_;
+    std::int64_t framesLeft_ = 0;
+    int exitCode_ = 1;
 };
 
 }  // namespace
 
 int runScript(World& world, ScriptedPlayerInput& input, const ScriptedRun& run) {
-    return Runner(world, input, run).execute();
+    Runner runner(world, input, run);
+    while (runner.advance()) {
+    }
+    return runner.exitCode();
 }
 
-int runScriptedGame(const LevelSet& levels, const ScriptedRun& run) {
+struct ScriptedGame::Parts {
+    explicit Parts(const ScriptedRun& r)
+        : run(r), input(std::make_shared<ScriptedPlayerInput>(world)), runner(world, *input, run) {}
+    ScriptedRun run;
     World world;
+    std::shared_ptr<ScriptedPlayerInput> input;
+    Runner runner;
+};
+
+ScriptedGame::ScriptedGame(const LevelSet& levels, const ScriptedRun& run)
+    : parts_(std::make_unique<Parts>(run)) {
+    World& world = parts_->world;
     world.seedRandom(run.seed);
-    auto input = std::make_shared<ScriptedPlayerInput>(world);
-    input->hands().setScreenSize(run.screen.width, run.screen.height);
-    world.addSystem<Input>().setSource(input);
+    parts_->input->hands().setScreenSize(run.screen.width, run.screen.height);
+    world.addSystem<Input>().setSource(parts_->input);
     // The scenes are built for the screen they are laid out on.
     Input::of(world)->readInput(world);
     world.addSystem<SaveSettingsOnQuit>();
     scene_physics::ensurePhysics(world);
     registerScenes(world, levels, {});
     world.loadSceneNow(0);
-    const int code = runScript(world, *input, run);
-    world.quit();
-    return code;
+}
+
+ScriptedGame::~ScriptedGame() = default;
+
+bool ScriptedGame::advance() {
+    if (ended_)
+        return false;
+    if (parts_->runner.advance())
+        return true;
+    ended_ = true;
+    parts_->world.quit();
+    return false;
+}
+
+bool ScriptedGame::waitsForOutsideWork() const {
+    return !ended_ && parts_->world.nextFrameWaits(parts_->run.frameTime);
+}
+
+int ScriptedGame::exitCode() const {
+    return parts_->runner.exitCode();
+}
+
+int runScriptedGame(const LevelSet& levels, const ScriptedRun& run) {
+    ScriptedGame game(levels, run);
+    while (game.advance()) {
+    }
+    return game.exitCode();
 }
 
 }  // namespace lapline

@@ -58,7 +58,28 @@ struct ScriptedRun {
 };
 int runScript(World& world, ScriptedPlayerInput& input, const ScriptedRun& run);
 
-// The whole game set up as `lapline play --headless` runs it, then the script.
+// The whole game set up as `lapline play --headless` runs it, then the script, a frame at a
+// time: advance() runs the commands due and one frame, false once the script has ended.
+class ScriptedGame {
+public:
+    ScriptedGame(const LevelSet& levels, const ScriptedRun& run);
+    ~ScriptedGame();
+    ScriptedGame(const ScriptedGame&) = delete;
+    ScriptedGame& operator=(const ScriptedGame&) = delete;
+
+    bool advance();
+    // Whether the next frame would wait in wall time for outside work (downloads) it is due
+    // to see; a runner that cannot wait inside a frame advances once this is false.
+    bool waitsForOutsideWork() const;
+    int exitCode() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    bool ended_ = false;
+};
+
+// The same, played to its end.
 int runScriptedGame(const LevelSet& levels, const ScriptedRun& run);
 
 }  // namespace lapline

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <string>
 
+#include "engine/core/Random.h"
 #include "engine/render/MeshBuilder.h"
 #include "looks/Dressing.h"
 
@@ -193,7 +193,8 @@ std::shared_ptr<Mesh> land(const LevelData& level) {
 
     // Plants: most near the track where they are seen, some scattered out to the haze.
     if (line.size() >= 2) {
-        Scatter s(std::hash<std::string>{}(level.name) | 1);
+        // From the level's name alike on every target (std::hash is each library's own).
+        Scatter s(Random::seedFor(0, level.name) | 1);
         int planted = 0;
         for (int attempt = 0; attempt < 3000 && planted < 200; ++attempt) {
             const bool near = attempt % 3 != 0;

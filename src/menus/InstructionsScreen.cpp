@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/input/MotionSensor.h"
 #include "frontend/MainMenuScript.h"
+#include "frontend/MenuCaptions.h"
 #include "menus/SettingsControls.h"
 
 namespace lapline {
@@ -61,6 +63,15 @@ void buildInstructions(Menu& menu) {
     rules.alignment = TextAlignment::UpperLeft;
     controlsTable(menu, s, 405);
     buildSettingsControls(menu, s);
+    // Under the settings, shown in tilt mode where the browser lets a page read the motion
+    // sensor only once asked.
+    SceneObject& allow =
+        menuButton(menu, "MotionPermission", s,
+                   {{1, 1}, {kSettingsRight, -kSettingsBottom - 35}, {kSettingsWidth, 100}},
+                   "ALLOW MOTION SENSOR", [](MainMenuScript&) { motion_sensor::askPermission(); })
+            .sceneObject();
+    allow.setActive(false);
+    menu.captions.motionPermission = &allow;
     menuButton(
         menu, "SetSelectedLevel", s, {{0, 0}, {40, 30}, {420, 100}}, "BACK",
         [](MainMenuScript& x) { x.SetSelectedLevel(); }, colors::quiet);

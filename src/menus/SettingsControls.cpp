@@ -14,9 +14,8 @@ using namespace menu_ui;
 
 namespace {
 
-// The column's right edge, in from the screen's, and its width.
-constexpr float kRight = -60;
-constexpr float kWidth = 740;
+constexpr float kRight = kSettingsRight;
+constexpr float kWidth = kSettingsWidth;
 
 Slider& volumeRow(Menu& menu, Transform& s, const std::string& name, const char* caption,
                   float top) {

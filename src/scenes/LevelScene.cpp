@@ -10,6 +10,7 @@
 #include "ads/BannerSpace.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/math/UniformDraw.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MainCamera.h"
 #include "engine/render/Mesh.h"
@@ -243,7 +244,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     const int cars = std::clamp(setup.cars.value_or(level.maxCars()), 1, level.maxCars());
     std::vector<size_t> slots(static_cast<size_t>(cars) - 1);
     std::iota(slots.begin(), slots.end(), size_t{0});
-    std::shuffle(slots.begin(), slots.end(), w.random("race").engine());
+    uniform::shuffle(slots.begin(), slots.end(), w.random("race").engine());
     const LevelData::Slot& playerSlot = level.spawnGrid[static_cast<size_t>(cars) - 1];
 
     std::vector<SceneObject*> candidates;

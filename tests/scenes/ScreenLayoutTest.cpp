@@ -131,6 +131,18 @@ const std::vector<Screen>& screens() {
              click(w, "Instructionscrn");
              frames(w, 2);
          }},
+        {"instructions, tilt in a browser that asks for the motion sensor", 1,
+         [](World& w) {
+             menuEntry(w);
+             click(w, "Instructionscrn");
+             click(w, "SetControlsType1");
+             frames(w, 2);
+             // A desktop never asks, so the button is put up as such a browser shows it.
+             for (SceneObject* o : w.allObjects()) {
+                 if (o->name() == "MotionPermission")
+                     o->setActive(true);
+             }
+         }},
         {"free coins", 1,
          [](World& w) {
              menuEntry(w);

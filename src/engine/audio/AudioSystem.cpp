@@ -1,13 +1,13 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/DriverMessages.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -18,26 +18,6 @@ void SDLCALL fillDevice(void* mixer, Uint8* stream, int bytes) {
     static_cast<Mixer*>(mixer)->mix(reinterpret_cast<float*>(stream),
                                     bytes / static_cast<int>(2 * sizeof(float)));
 }
-
-void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-// ALSA prints every step of its probing to standard error (eight lines on a machine without
-// a sound card) before SDL reports the one failure the game turns into its own line. Its
-// library is the one SDL loads; it stays loaded so the handler stays set.
-void silenceAlsa() {
-    static void* const alsa = [] {
-        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-        using SetHandler = int (*)(Handler);
-        if (library) {
-            if (auto set =
-                    reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")))
-                set(ignoreAlsaError);
-        }
-        return library;
-    }();
-    (void)alsa;
-}
 }  // namespace
 
 AudioSystem::AudioSystem(Output output) {
@@ -47,7 +27,7 @@ AudioSystem::AudioSystem(Output output) {
         return;
     }
     std::string why;
-    silenceAlsa();
+    audio_driver::silenceMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
     } else {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/AppendFile.h"
+#include "engine/core/PersistentStorage.h"
 
 namespace lapline {
 
@@ -55,6 +56,8 @@ void write(LogLevel level, std::string_view text) {
             '[' + std::string(levelName(level)) + "] " + std::string(text) + '\n';
         if (!s.file.append(line, error))
             std::cerr << "[error] log file: " << error << "; logging to it stops\n";
+        else
+            persistent_storage::changed();
     }
 }
 

@@ -117,6 +117,14 @@ std::vector<std::function<void()>> OutsideWork::takeSeen(OutsideClock clock, dou
     return seen;
 }
 
+bool OutsideWork::wouldWait(double now, std::int64_t frame) const {
+    std::lock_guard lock(mutex_);
+    const auto wallNow = WallClock::now();
+    return std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) {
+        return waitsFor(j, now, frame) && wallNow < j.giveUpAt;
+    });
+}
+
 void OutsideWork::close() {
     std::vector<Job> dropped;
     {

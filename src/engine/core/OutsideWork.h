@@ -73,6 +73,9 @@ public:
     // what is seen).
     std::vector<std::function<void()>> takeSeen(OutsideClock clock, double now, std::int64_t frame,
                                                 const Pump& pump);
+    // Whether takeSeen at `now` in `frame` under the simulated clock would wait for work that is
+    // not finished yet (and whose patience has not run out).
+    bool wouldWait(double now, std::int64_t frame) const;
     // Drops every job; later finishes are dropped too.
     void close();
     std::size_t awaited() const;

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/math/UniformDraw.h"
+
 namespace lapline {
 
 namespace {
@@ -21,17 +23,11 @@ uint64_t Random::seedFor(uint64_t seed, std::string_view consumer) {
 }
 
 int Random::range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive)
-        return minInclusive;
-    std::uniform_int_distribution<int> dist(minInclusive, maxExclusive - 1);
-    return dist(engine_);
+    return uniform::integer(engine_, minInclusive, maxExclusive);
 }
 
 float Random::range(float min, float max) {
-    if (max <= min)
-        return min;
-    std::uniform_real_distribution<float> dist(min, max);
-    return dist(engine_);
+    return uniform::real(engine_, min, max);
 }
 
 }  // namespace lapline

@@ -132,6 +132,9 @@ public:
     OutsideJob beginOutsideJob(double latency, double patience,
                                std::function<void()> onGiveUp = {});
     std::size_t outsideJobsAwaited() const { return outside_->awaited(); }
+    // Whether the next frame, of this length, would wait in wall time for outside work: a
+    // runner that cannot wait inside a frame (a web page's) runs it once this is false.
+    bool nextFrameWaits(float unscaledFrameTime) const;
 
     // --- application ---
     void setAppPaused(bool paused);

@@ -139,6 +139,11 @@ OutsideJob World::beginOutsideJob(double latency, double patience, std::function
     return outside_->begin(realTime_, time_.frameCount, latency, patience, std::move(onGiveUp));
 }
 
+bool World::nextFrameWaits(float unscaledFrameTime) const {
+    return outsideClock_ == OutsideClock::Simulated &&
+           outside_->wouldWait(realTime_ + unscaledFrameTime, time_.frameCount + 1);
+}
+
 void World::runOutsideWork() {
     const auto pump = [this](std::chrono::milliseconds most) {
         bool waited = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/input/MotionSensor.h"
 #include "engine/math/Mathf.h"
 
 namespace lapline {
@@ -382,11 +383,15 @@ struct SdlInput::State {
     bool readAccelerometer(InputFrame& frame) {
         float v[3] = {0, 0, 0};
         bool read = false;
-        if (accelerometer)
+        if (accelerometer) {
             read = SDL_SensorGetData(accelerometer, v, 3) == 0;
-        else if (controllerWithAccelerometer)
+        } else if (controllerWithAccelerometer) {
             read = SDL_GameControllerGetSensorData(controllerWithAccelerometer, SDL_SENSOR_ACCEL, v,
                                                    3) == 0;
+        } else if (const auto motion = motion_sensor::reading()) {
+            v[0] = motion->x, v[1] = motion->y, v[2] = motion->z;
+            read = true;
+        }
         if (read)
             frame.acceleration = Vec3{v[0], v[1], v[2]} * (-1.0f / SDL_STANDARD_GRAVITY);
         return read;
@@ -490,7 +495,7 @@ int SdlInput::controllerCount() const {
 }
 
 bool SdlInput::hasAccelerometer() const {
-    return state_->accelerometer || state_->controllerWithAccelerometer;
+    return state_->accelerometer || state_->controllerWithAccelerometer || motion_sensor::reading();
 }
 
 void SdlInput::setClock(std::function<double()> clock) {

@@ -10,18 +10,18 @@
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestSettings.h"
 
-typedef void CURLM;
-
 namespace lapline::net {
 
 namespace detail {
 struct Transfer;
-}
+class TransferBackend;
+}  // namespace detail
 
-// The engine's web client: one libcurl multi handle, driven once a frame by the frame loop
-// (before delayed calls and tasks). GET only; http and https only, TLS peers verified, at
-// most maxRedirects redirects, the timeouts of the settings, and a size limit per request
-// that aborts a larger body. Every request started is counted.
+// The engine's web client, driven once a frame by the frame loop (before delayed calls and
+// tasks): on the desktop one libcurl multi handle, in a web page the browser's fetch. GET only;
+// http and https only, TLS peers verified, at most maxRedirects redirects, the timeouts of the
+// settings, and a size limit per request that aborts a larger body. Every request started is
+// counted.
 //
 // In a world every request is outside work the world awaits (see OutsideClock): headless, a
 // request is seen done kSimulatedLatency seconds of game time after it was sent, however long
@@ -48,7 +48,7 @@ public:
     void attached(World& world) override { world_ = &world; }
     void pollRequests(World&) override { poll(); }
     bool awaitOutsideWork(World&, std::chrono::milliseconds most) override;
-    // Moves every transfer on without waiting, and finishes those that are complete.
+    // Moves every transfer on without waiting, and lets go of the finished ones.
     void poll();
 
     // Transfers on the network (finished ones may still wait to be seen).
@@ -60,12 +60,9 @@ public:
     const WebRequestSettings& settings() const { return settings_; }
 
 private:
-    void finish(detail::Transfer& transfer, int result);
-    void deliver(const std::shared_ptr<detail::Transfer>& transfer);
-
     WebRequestSettings settings_;
     World* world_ = nullptr;
-    CURLM* multi_ = nullptr;
+    std::unique_ptr<detail::TransferBackend> backend_;
     std::vector<std::shared_ptr<detail::Transfer>> active_;
     std::uint64_t started_ = 0;
 };

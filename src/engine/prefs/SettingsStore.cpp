@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/PersistentStorage.h"
 #include "engine/core/Quote.h"
 #include "engine/files/Folders.h"
 #include "engine/files/RegularFile.h"
@@ -555,6 +556,7 @@ SettingsStore::Outcome SettingsStore::commit(const std::function<Decision(const 
                 dirty_.clear();
                 deleteAll_ = false;
                 problem_.clear();
+                persistent_storage::changed();
                 return decide && !decision ? Outcome::Refused : Outcome::Written;
             }
             if (rc != SQLITE_OK) {

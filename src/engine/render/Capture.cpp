@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -109,18 +110,26 @@ std::string RenderSystem::capturePng(World& world, const Camera& camera, PixelSi
 
     BandQueue queue;
     std::string encodeError;
-    std::thread encoder([&] {
-        while (auto band = queue.take()) {
-            const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(size.width) * 4;
-            // GL's rows run bottom-up; the file's top down.
-            if (!writer.writeRows(band->pixels.data() + (band->rows - 1) * stride, band->rows,
-                                  -stride)) {
-                encodeError = writer.error();
-                queue.fail();
-                return;
+    auto encode = [&](const BandQueue::Band& band) {
+        const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(size.width) * 4;
+        // GL's rows run bottom-up; the file's top down.
+        if (writer.writeRows(band.pixels.data() + (band.rows - 1) * stride, band.rows, -stride))
+            return true;
+        encodeError = writer.error();
+        queue.fail();
+        return false;
+    };
+    std::thread encoder;
+    try {
+        encoder = std::thread([&] {
+            while (auto band = queue.take()) {
+                if (!encode(*band))
+                    return;
             }
-        }
-    });
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had (a web page has none): each band is encoded once it is read.
+    }
 
     // Bands from the top of the picture down, the order the file takes its rows.
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -138,11 +147,15 @@ std::string RenderSystem::capturePng(World& world, const Camera& camera, PixelSi
             glReadPixels(0, 0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                          band.pixels.data() + static_cast<std::size_t>(x) * 4);
         }
-        queue.put(std::move(band));
+        if (encoder.joinable())
+            queue.put(std::move(band));
+        else
+            encode(band);
     }
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     queue.close();
-    encoder.join();
+    if (encoder.joinable())
+        encoder.join();
     glBindFramebuffer(GL_FRAMEBUFFER, context_->framebuffer());
     if (!encodeError.empty())
         return encodeError;

@@ -1,15 +1,15 @@
 #include "engine/render/Fingerprint.h"
 
-#include <bit>
 #include <cstdint>
 
+#include "engine/core/BitCast.h"
 #include "engine/render/Mat4.h"
 #include "engine/render/Renderer.h"
 
 namespace lapline {
 
 void Fingerprint::add(float value) {
-    add(std::uint64_t{std::bit_cast<std::uint32_t>(value)});
+    add(std::uint64_t{bitCast<std::uint32_t>(value)});
 }
 
 void Fingerprint::add(const void* pointer) {

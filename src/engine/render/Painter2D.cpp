@@ -101,13 +101,15 @@ void Painter2D::begin(PixelSize size) {
         cached.used = false;
 }
 
-void Painter2D::push(GLuint texture, const std::array<Vec2, 4>& c, Rect uv, Color color) {
+void Painter2D::push(GLuint texture, const std::array<Vec2, 4>& c, Rect uv, Color color,
+                     Sampling sampling) {
     const std::uint8_t rgba[4] = {toByte(color.r), toByte(color.g), toByte(color.b),
                                   toByte(color.a)};
     if (rgba[3] == 0)
         return;
-    if (batches_.empty() || batches_.back().texture != texture)
-        batches_.push_back({texture, static_cast<GLsizei>(vertices_.size() / 4 * 6), 0});
+    if (batches_.empty() || batches_.back().texture != texture ||
+        batches_.back().sampling != sampling)
+        batches_.push_back({texture, sampling, static_cast<GLsizei>(vertices_.size() / 4 * 6), 0});
     const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
     const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
     for (int k = 0; k < 4; ++k)
@@ -164,7 +166,7 @@ void Painter2D::text(const void* owner, std::string_view utf8, Rect box, const T
                  {Vec2{x, y}, Vec2{x + q.screen.width, y},
                   Vec2{x + q.screen.width, y + q.screen.height}, Vec2{x, y + q.screen.height}},
                  {q.atlas.x / side, q.atlas.y / side, q.atlas.width / side, q.atlas.height / side},
-                 color);
+                 color, Sampling::Coverage);
         }
     };
     if (style.shadow.a > 0) {
@@ -228,6 +230,9 @@ int Painter2D::flush() {
         Mat4::ortho(static_cast<float>(size_.width), static_cast<float>(size_.height));
     glUseProgram(shader_.plain.get());
     glUniformMatrix4fv(shader_.plainProjection, 1, GL_FALSE, projection.m.data());
+    glUseProgram(shader_.coverage.get());
+    glUniformMatrix4fv(shader_.coverageProjection, 1, GL_FALSE, projection.m.data());
+    glUniform1i(shader_.coverageTexture, 0);
     glUseProgram(shader_.program.get());
     glUniformMatrix4fv(shader_.projection, 1, GL_FALSE, projection.m.data());
     glUniform1i(shader_.texture, 0);
@@ -239,8 +244,9 @@ int Painter2D::flush() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const Batch& b : batches_) {
-        const GLuint wanted =
-            b.texture == resources_.white() ? shader_.plain.get() : shader_.program.get();
+        const GLuint wanted = b.sampling == Sampling::Coverage  ? shader_.coverage.get()
+                              : b.texture == resources_.white() ? shader_.plain.get()
+                                                                : shader_.program.get();
         if (wanted != program) {
             glUseProgram(wanted);
             program = wanted;

@@ -77,8 +77,11 @@ private:
         float x, y, u, v;
         std::uint8_t rgba[4];
     };
+    // How a batch's texture is read: an image's colours, or a glyph atlas's coverage.
+    enum class Sampling { Colour, Coverage };
     struct Batch {
         GLuint texture;
+        Sampling sampling;
         GLsizei first, count;
     };
     struct CachedLayout {
@@ -92,7 +95,8 @@ private:
         bool used = false;
     };
 
-    void push(GLuint texture, const std::array<Vec2, 4>& corners, Rect uv, Color color);
+    void push(GLuint texture, const std::array<Vec2, 4>& corners, Rect uv, Color color,
+              Sampling sampling = Sampling::Colour);
 
     GpuResources& resources_;
     FontLibrary& fonts_;

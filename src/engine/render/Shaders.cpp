@@ -139,14 +139,25 @@ void main() {
 }
 )";
 
-constexpr const char* kScreenFragment = R"(#version 300 es
+// What the screen's sampling fragment shaders share; each adds its main().
+constexpr const char* kScreenSampling = R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture;
 out vec4 outColor;
+)";
+
+constexpr const char* kScreenImageMain = R"(
 void main() {
     outColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+// Text: the atlas's red is the glyph's coverage. (WebGL has no texture swizzle to do this.)
+constexpr const char* kScreenCoverageMain = R"(
+void main() {
+    outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
 }
 )";
 
@@ -240,11 +251,14 @@ Sky makeSky() {
 
 Screen makeScreen() {
     Screen s;
-    s.program = link(kScreenVertex, kScreenFragment);
+    s.program = link(kScreenVertex, (std::string(kScreenSampling) + kScreenImageMain).c_str());
     s.projection = glGetUniformLocation(s.program.get(), "uProjection");
     s.texture = glGetUniformLocation(s.program.get(), "uTexture");
     s.plain = link(kScreenVertex, kScreenPlainFragment);
     s.plainProjection = glGetUniformLocation(s.plain.get(), "uProjection");
+    s.coverage = link(kScreenVertex, (std::string(kScreenSampling) + kScreenCoverageMain).c_str());
+    s.coverageProjection = glGetUniformLocation(s.coverage.get(), "uProjection");
+    s.coverageTexture = glGetUniformLocation(s.coverage.get(), "uTexture");
     return s;
 }
 

@@ -33,12 +33,15 @@ struct Sky {
 };
 
 // Screen quads in pixels: images, text and buttons; `plain` for those of one colour, which
-// need not sample a texture per pixel.
+// need not sample a texture per pixel; `coverage` for text, whose atlas holds only coverage
+// (in red) to be the quad colour's alpha.
 struct Screen {
     gl::Program program;
     GLint projection = -1, texture = -1;
     gl::Program plain;
     GLint plainProjection = -1;
+    gl::Program coverage;
+    GLint coverageProjection = -1, coverageTexture = -1;
 };
 
 // Compiled and linked programs; throws std::runtime_error with the GL log if a shader fails.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/render/Display.h"
 #include "engine/render/Gl.h"
 
 namespace lapline {
@@ -19,8 +20,8 @@ std::unique_ptr<WindowContext> WindowContext::open(const WindowOptions& options,
     // asked for by name.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool named = asked && *asked;
-    if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    if (const auto why = display::missing())
+        return fail(*why);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("no display: ") + SDL_GetError());
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

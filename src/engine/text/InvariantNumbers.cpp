@@ -6,6 +6,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/core/NumberText.h"
+
 namespace lapline::invariant {
 
 namespace {
@@ -145,7 +147,7 @@ Parsed<float> parseSingle(std::string_view text) {
             return {0, ParseFailure::Overflow};
         if (number->scale >= -400) {
             const std::string digits = "0." + number->digits + "e" + std::to_string(number->scale);
-            const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), d);
+            const auto [end, ec] = fromChars(digits.data(), digits.data() + digits.size(), d);
             if (ec == std::errc::result_out_of_range)
                 d = number->scale > 0 ? std::numeric_limits<double>::infinity() : 0.0;
             if (std::isinf(d))

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <source_location>
 #include <stdexcept>
 #include <string>
+#include "engine/core/SourceLocation.h"
 
 namespace ExceptionExtensions {
 
@@ -11,7 +11,7 @@ namespace ExceptionExtensions {
 // report both as empty text.
 class ErrorTrace {
 public:
-    explicit ErrorTrace(const std::source_location& where = std::source_location::current());
+    explicit ErrorTrace(const lapline::SourceLocation& where = lapline::SourceLocation::current());
     ErrorTrace(std::string source, std::string stackTrace);
     virtual ~ErrorTrace() = default;
 
@@ -28,7 +28,7 @@ private:
 class TracedError : public std::runtime_error, public ErrorTrace {
 public:
     explicit TracedError(const std::string& message,
-                         const std::source_location& where = std::source_location::current())
+                         const lapline::SourceLocation& where = lapline::SourceLocation::current())
         : std::runtime_error(message), ErrorTrace(where) {}
 };
 

@@ -2,9 +2,9 @@
 
 #include <exception>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
+#include "engine/core/SourceLocation.h"
 
 #include "sdk/diagnostics/ErrorTrace.h"
 #include "sdk/diagnostics/ObjectDump.h"
@@ -49,7 +49,7 @@ std::string ToLogString(const std::exception& excep, const StackFrameInfo& stack
 // The location is the function that calls this, where the error was caught.
 inline std::string ToLogString(
     const std::exception& excep, const AdditionalObject& AdditionalInfo = {},
-    const std::source_location& where = std::source_location::current()) {
+    const lapline::SourceLocation& where = lapline::SourceLocation::current()) {
     return ToLogString(excep, StackFrameInfo::FromSourceLocation(where), AdditionalInfo);
 }
 

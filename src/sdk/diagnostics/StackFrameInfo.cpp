@@ -88,8 +88,8 @@ std::string withoutTemplateArguments(std::string_view name) {
 
 }  // namespace
 
-StackFrameInfo StackFrameInfo::FromSourceLocation(const std::source_location& where) {
-    return FromFunctionName(where.function_name());
+StackFrameInfo StackFrameInfo::FromSourceLocation(const lapline::SourceLocation& where) {
+    return FromFunctionName(where.function);
 }
 
 StackFrameInfo StackFrameInfo::FromFunctionName(std::string_view functionName) {

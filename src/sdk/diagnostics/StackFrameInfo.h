@@ -1,8 +1,8 @@
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <string_view>
+#include "engine/core/SourceLocation.h"
 
 namespace ExceptionExtensions {
 
@@ -17,7 +17,7 @@ struct StackFrameInfo {
     // class and the ones before it as the namespace ("void TovarnSDKSlim::Utils::Open(int)"
     // is TovarnSDKSlim / Utils / Open). Inside a lambda, the function that holds it.
     static StackFrameInfo FromSourceLocation(
-        const std::source_location& where = std::source_location::current());
+        const lapline::SourceLocation& where = lapline::SourceLocation::current());
     static StackFrameInfo FromFunctionName(std::string_view functionName);
 };
 

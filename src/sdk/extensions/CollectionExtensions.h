@@ -43,7 +43,8 @@ template <class Exclude = void, class V>
 void AddIfNotNull(std::map<int, V>& i_List, const V& i_Value, int i_KeyOrder = 0) {
     if (detail::isUnset(i_Value) || detail::isOfType<Exclude>(i_Value))
         return;
-    if (std::ranges::any_of(i_List, [&](const auto& entry) { return entry.second == i_Value; }))
+    if (std::any_of(i_List.begin(), i_List.end(),
+                    [&](const auto& entry) { return entry.second == i_Value; }))
         return;
     int key = i_KeyOrder;
     while (key < 9999 && i_List.contains(key))
@@ -57,7 +58,8 @@ void AddIfNotNull(std::map<int, V>& i_List, const V& i_Value, int i_KeyOrder = 0
 template <class C, class V>
 requires detail::Collection<C, V>
 void AddIfNotExists(C& i_List, const V& i_Value) {
-    if (detail::isUnset(i_Value) || std::ranges::find(i_List, i_Value) != i_List.end())
+    if (detail::isUnset(i_Value) ||
+        std::find(i_List.begin(), i_List.end(), i_Value) != i_List.end())
         return;
     i_List.insert(i_List.end(), i_Value);
 }
@@ -68,7 +70,7 @@ requires detail::Collection<C, V>
 void RemoveIfNotNull(C& i_List, const V& i_Value) {
     if (detail::isUnset(i_Value))
         return;
-    if (auto found = std::ranges::find(i_List, i_Value); found != i_List.end())
+    if (auto found = std::find(i_List.begin(), i_List.end(), i_Value); found != i_List.end())
         i_List.erase(found);
 }
 
@@ -77,7 +79,8 @@ template <class V>
 void RemoveIfNotNull(std::map<int, V>* i_List, const V& i_Value) {
     if (!i_List || detail::isUnset(i_Value))
         return;
-    auto found = std::ranges::find_if(*i_List, [&](const auto& e) { return e.second == i_Value; });
+    auto found = std::find_if(i_List->begin(), i_List->end(),
+                              [&](const auto& e) { return e.second == i_Value; });
     if (found != i_List->end())
         i_List->erase(found);
 }
@@ -87,8 +90,8 @@ template <std::ranges::range R, class T>
 bool Contains(const R& i_Array, const T& i_Item) {
     if (detail::isUnset(i_Item))
         return false;
-    return std::ranges::any_of(i_Array,
-                               [&](const auto& e) { return !detail::isUnset(e) && e == i_Item; });
+    return std::any_of(std::begin(i_Array), std::end(i_Array),
+                       [&](const auto& e) { return !detail::isUnset(e) && e == i_Item; });
 }
 template <std::ranges::range R, class T>
 bool Contains(const R* i_Array, const T& i_Item) {

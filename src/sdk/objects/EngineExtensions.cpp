@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/core/NumberText.h"
 #include "sdk/serialization/TextEncoding.h"
 
 namespace EngineExtensions {
@@ -27,8 +28,8 @@ struct Decimal {
 Decimal roundedExactly(float magnitude) {
     char exact[160];
     const auto [end, ec] =
-        std::to_chars(exact, exact + sizeof exact, static_cast<double>(magnitude),
-                      std::chars_format::scientific, 120);
+        lapline::toChars(exact, exact + sizeof exact, static_cast<double>(magnitude),
+                         std::chars_format::scientific, 120);
     const std::string_view text(exact, static_cast<size_t>(ec == std::errc() ? end - exact : 0));
     const size_t e = text.find('e');
     Decimal d;

@@ -74,6 +74,8 @@ void PoolManagerBase::CreateTransforms() {
         PoolHolderType[type] = &typeHolder.transform();
 
         std::vector<Ref<SceneObject>> copies;
+        // Named, not captured as a binding: clang 14 cannot capture structured bindings.
+        const auto& poolType = type;
         auto bake = [&](const Ref<SceneObject>& source, int pass) {
             if (!source) {
                 lapline::log::error("Template is Null. Check Pool Manager dictionary " + typeName +
@@ -82,7 +84,7 @@ void PoolManagerBase::CreateTransforms() {
             }
             SceneObject& copy = world().instantiate(*source);
             copy.setActive(false);
-            copy.setName(poolName(type) + std::to_string(pass));
+            copy.setName(poolName(poolType) + std::to_string(pass));
             copy.transform().setParent(&typeHolder.transform());
             copies.emplace_back(copy);
         };

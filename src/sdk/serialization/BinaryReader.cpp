@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 
+#include "engine/core/BitCast.h"
 #include "sdk/serialization/SerializationErrors.h"
 #include "sdk/serialization/TextEncoding.h"
 
@@ -80,7 +81,7 @@ std::int64_t BinaryReader::readInt64() {
 }
 
 float BinaryReader::readFloat() {
-    return std::bit_cast<float>(readInt32());
+    return lapline::bitCast<float>(readInt32());
 }
 
 bool BinaryReader::readBool() {

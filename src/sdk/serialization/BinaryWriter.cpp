@@ -4,6 +4,7 @@
 #include <bit>
 #include <string>
 
+#include "engine/core/BitCast.h"
 #include "sdk/serialization/SerializationErrors.h"
 #include "sdk/serialization/TextEncoding.h"
 
@@ -50,7 +51,7 @@ void BinaryWriter::writeInt64(std::int64_t value) {
 }
 
 void BinaryWriter::writeFloat(float value) {
-    writeInt32(std::bit_cast<std::int32_t>(value));
+    writeInt32(lapline::bitCast<std::int32_t>(value));
 }
 
 void BinaryWriter::writeBool(bool value) {

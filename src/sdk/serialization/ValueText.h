@@ -9,6 +9,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "engine/core/NumberText.h"
 #include "sdk/serialization/Guid.h"
 #include "sdk/serialization/SerializationErrors.h"
 
@@ -76,7 +77,7 @@ T parseNumber(std::string_view text) {
     if (t.size() > 1 && t.front() == '+' && t[1] != '-')
         t.remove_prefix(1);
     T value{};
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    const auto [end, ec] = lapline::fromChars(t.data(), t.data() + t.size(), value);
     if (t.empty() || ec == std::errc::invalid_argument || end != t.data() + t.size())
         throw FormatError("not a number: \"" + std::string(text) + "\"");
     if (ec == std::errc::result_out_of_range)

@@ -4,11 +4,11 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/core/SourceLocation.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
@@ -87,7 +87,7 @@ public:
     // The given name; without one, the name of the calling function.
     static std::string GetFuncName(std::string i_FuncName) { return i_FuncName; }
     static std::string GetFuncName(
-        const std::source_location& i_Caller = std::source_location::current());
+        const lapline::SourceLocation& i_Caller = lapline::SourceLocation::current());
     // Clears an editor's log window; there is no editor here, so it does nothing.
     static void ClearConsole() {}
 

@@ -34,7 +34,7 @@ void Utils::QuitApplication() {
         world->quit();
 }
 
-std::string Utils::GetFuncName(const std::source_location& i_Caller) {
+std::string Utils::GetFuncName(const lapline::SourceLocation& i_Caller) {
     return ExceptionExtensions::StackFrameInfo::FromSourceLocation(i_Caller).MethodName;
 }
 

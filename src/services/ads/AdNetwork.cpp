@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/math/UniformDraw.h"
 #include "services/ads/BannerView.h"
 
 namespace lapline::services::ads {
@@ -274,6 +275,8 @@ void AdNetwork::show(Ad& ad) {
     takeInput(*world, *showing_);
 }
 
+AdNetwork::Showing::Showing() = default;
+
 void AdNetwork::destroy(Ad& ad) {
     calls_.record(std::string(ad.className()) + ".destroy", {{"serial", ad.serial()}});
     // An ad already on the screen stays there until closed; it only stops reporting.
@@ -324,7 +327,7 @@ void AdNetwork::schedule(World& world, double delay, std::function<void()> fire)
 }
 
 float AdNetwork::draw() {
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(random_);
+    return uniform::unit(random_);
 }
 
 void AdNetwork::frameBoundary(World& world) {

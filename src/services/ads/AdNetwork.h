@@ -102,6 +102,9 @@ private:
         std::function<void()> fire;
     };
     struct Showing {
+        // Defined out of line: clang does not take the member initialisers for a default
+        // constructor while AdNetwork is still incomplete.
+        Showing();
         std::shared_ptr<Ad> ad;
         World* world = nullptr;
         bool presented = false;

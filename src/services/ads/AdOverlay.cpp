@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/core/World.h"
 #include "engine/files/Folders.h"
 #include "engine/files/RegularFile.h"
@@ -54,7 +55,7 @@ TextLabel& label(World& world, const char* name, SceneObject& parent, const Rect
 using CreativeFile = std::shared_ptr<const std::vector<std::uint8_t>>;
 constexpr std::uintmax_t kMaxCreativeFileBytes = 16u << 20;
 
-// Reads a creative's file; runs on a worker thread.
+// Reads a creative's file; runs on a worker thread where there is one.
 CreativeFile readCreative(const std::filesystem::path& path) {
     std::string error;
     const std::string bytes = readRegularFile(path, kMaxCreativeFileBytes, error).value_or("");
@@ -75,7 +76,7 @@ void prefetchCreative(const std::string& creative) {
     if (creative.empty() || creatives().contains(creative))
         return;
     creatives()[creative] =
-        std::async(std::launch::async, readCreative, folders::appData() / creative).share();
+        std::async(threads::background(), readCreative, folders::appData() / creative).share();
 }
 
 std::shared_ptr<const Sprite> creativeSprite(const std::string& creative) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <system_error>
 #include <utility>
 
 namespace lapline::services {
@@ -78,11 +79,19 @@ void FirebaseClient::checkAndFixDependenciesAsync(
     std::function<void(DependencyStatus)> completion) {
     log_.record("Firebase", "checkAndFixDependenciesAsync");
     waitForDependencyCheck();
-    std::lock_guard lock(mutex_);
-    worker_ = std::thread([status = status_, completion = std::move(completion)] {
+    std::unique_lock lock(mutex_);
+    const DependencyStatus status = status_;
+    try {
+        worker_ = std::thread([status, completion] {
+            if (completion)
+                completion(status);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had (a web page has none): the answer comes at once.
+        lock.unlock();
         if (completion)
             completion(status);
-    });
+    }
 }
 
 void FirebaseClient::waitForDependencyCheck() {

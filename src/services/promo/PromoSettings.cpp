@@ -1,13 +1,10 @@
 #include "services/promo/PromoSettings.h"
 
-#include <memory>
-#include <mutex>
-
 #include "engine/core/Log.h"
 #include "engine/files/ConfigFile.h"
 #include "engine/files/Folders.h"
 #include "engine/json/JsonRecord.h"
-#include "services/promo/MakerServer.h"
+#include "services/promo/LocalMakerServer.h"
 
 namespace lapline::services {
 
@@ -53,20 +50,8 @@ PromoSettings PromoSettings::load(const std::filesystem::path& shipped,
 
 std::string makerServerBaseUrl() {
     std::string base = PromoSettings::load().serverBaseUrl;
-    if (base == PromoSettings::kLocalServer) {
-        static std::mutex mutex;
-        static std::unique_ptr<MakerServer> local;
-        std::lock_guard lock(mutex);
-        if (!local) {
-            try {
-                local = std::make_unique<MakerServer>(folders::appData() / "promo");
-            } catch (const std::exception& e) {
-                log::error(std::string("Cross-promotion: ") + e.what());
-                return {};
-            }
-        }
-        return local->baseUrl();
-    }
+    if (base == PromoSettings::kLocalServer)
+        return localMakerServerBaseUrl();
     while (base.ends_with('/'))
         base.pop_back();
     return base;

@@ -95,6 +95,31 @@ TEST(OutsideWork, InAWindowAJobIsSeenInTheFirstFrameAfterItFinished) {
     EXPECT_EQ(watch.seen, (std::vector<std::pair<std::string, std::int64_t>>{{"done", 4}}));
 }
 
+// What a runner that cannot wait inside a frame (a web page's) asks before each frame: the
+// frame that reaches an unfinished job's moment is held until the job is done, never one
+// before it, never under the wall clock, and no longer than the job's patience.
+TEST(OutsideWork, TheFrameDueToSeeUnfinishedWorkIsTheOneThatWouldWait) {
+    World world;
+    const OutsideJob job = world.beginOutsideJob(0.05, kPatience);  // due in frame 3
+    std::vector<bool> waits;
+    for (int k = 0; k < 2; ++k) {
+        waits.push_back(world.nextFrameWaits(kFrame));
+        world.runFrame(kFrame);
+    }
+    waits.push_back(world.nextFrameWaits(kFrame));
+    EXPECT_EQ(waits, (std::vector<bool>{false, false, true}));
+    world.setOutsideClock(OutsideClock::Wall);
+    EXPECT_FALSE(world.nextFrameWaits(kFrame));
+    world.setOutsideClock(OutsideClock::Simulated);
+    job.finish([] {});
+    EXPECT_FALSE(world.nextFrameWaits(kFrame));
+
+    const OutsideJob stuck = world.beginOutsideJob(0, 0.05);
+    world.runFrame(kFrame);
+    std::this_thread::sleep_for(60ms);
+    EXPECT_FALSE(world.nextFrameWaits(kFrame)) << "past its patience, the frame gives it up";
+}
+
 TEST(OutsideWork, AFinishAfterTheWorldIsGoneIsDropped) {
     OutsideJob job;
     job.finish([] { FAIL() << "a job of no world ran"; });

@@ -1,0 +1,7 @@
+#include "app/FreedMemory.h"
+
+namespace lapline::app {
+
+void returnFreedMemory() {}
+
+}  // namespace lapline::app

@@ -1,0 +1,9 @@
+#include "engine/core/Threads.h"
+
+namespace lapline::threads {
+
+bool available() {
+    return true;
+}
+
+}  // namespace lapline::threads
