@@ -291,4 +291,11 @@ std::vector<CarData> loadGarage() {
     return loadGarage(loadCarCatalog());
 }
 
+RaceCars loadRaceCars() {
+    RaceCars cars;
+    cars.catalog = loadCarCatalog();
+    cars.garage = loadGarage(cars.catalog);
+    return cars;
+}
+
 }  // namespace lapline

@@ -53,4 +53,12 @@ std::map<std::string, CarData> loadCarCatalog();
 std::vector<CarData> loadGarage();
 std::vector<CarData> loadGarage(const CarCatalog& catalog);
 
+// The car models a race scene is built from: every model by id, and the garage in slot order.
+struct RaceCars {
+    CarCatalog catalog;
+    std::vector<CarData> garage;  // kGarageSize cars
+};
+// content/cars/; throws CarDataError.
+RaceCars loadRaceCars();
+
 }  // namespace lapline

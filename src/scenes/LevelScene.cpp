@@ -207,13 +207,6 @@ CarData opponentModel(const LevelData::Opponent& o, const RaceCars& cars) {
 
 }  // namespace
 
-RaceCars loadRaceCars() {
-    RaceCars cars;
-    cars.catalog = loadCarCatalog();
-    cars.garage = loadGarage(cars.catalog);
-    return cars;
-}
-
 void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
                      const RaceCars& raceCars) {
     scene_physics::ensurePhysics(w);
@@ -248,7 +241,7 @@ void buildLevelScene(World& w, const LevelData& level, const RaceSetup& setup,
     const LevelData::Slot& playerSlot = level.spawnGrid[static_cast<size_t>(cars) - 1];
 
     std::vector<SceneObject*> candidates;
-    for (int k = 0; k < kGarageSlots; ++k) {
+    for (int k = 0; k < kGarageSize; ++k) {
         SceneObject& car = addCar(w, "PlayerCar" + std::to_string(k), "Player", false, path, course,
                                   playerSlot, raceCars.garage[static_cast<size_t>(k)]);
         car.addComponent<DeadZonePlayer>();

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "gamedata/CarData.h"
 #include "gamedata/LevelData.h"
@@ -17,17 +16,6 @@ struct RaceSetup {
     std::optional<std::int32_t> laps;  // the level's numberOfLaps otherwise
     std::optional<int> cars;           // player and opponents, 2 ... the level's maxCars
 };
-
-// Garage slots: one candidate player car each.
-constexpr int kGarageSlots = kGarageSize;
-
-// The car models a race scene is built from: every model by id, and the garage in slot order.
-struct RaceCars {
-    CarCatalog catalog;
-    std::vector<CarData> garage;  // kGarageSlots cars
-};
-// content/cars/; throws CarDataError.
-RaceCars loadRaceCars();
 
 // Builds the race scene of a level: track, path, finish line, the ten candidate player
 // cars, the opponents, the race screen, the on-screen controls, the end menu and the
