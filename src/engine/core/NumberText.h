@@ -129,11 +129,11 @@ std::to_chars_result toChars(char* first, char* last, T value, std::chars_format
 #ifdef __cpp_lib_to_chars
     return std::to_chars(first, last, value, format, precision);
 #else
-    const char* spec = format == std::chars_format::scientific ? "%.*e"
-                       : format == std::chars_format::fixed    ? "%.*f"
-                                                               : "%.*g";
-    const int n = std::snprintf(first, static_cast<std::size_t>(last - first), spec, precision,
-                                static_cast<double>(value));
+    const char* printfFormat = format == std::chars_format::scientific ? "%.*e"
+                               : format == std::chars_format::fixed    ? "%.*f"
+                                                                       : "%.*g";
+    const int n = std::snprintf(first, static_cast<std::size_t>(last - first), printfFormat,
+                                precision, static_cast<double>(value));
     if (n < 0 || n >= last - first)
         return {last, std::errc::value_too_large};
     return {first + n, std::errc()};
