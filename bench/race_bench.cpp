@@ -5,17 +5,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "OwnDataFolder.h"
 #include "engine/core/World.h"
-#include "engine/files/Folders.h"
 #include "engine/files/RegularFile.h"
 #include "engine/physics/Physics.h"
-#include "engine/prefs/SettingsStore.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/WheelRaycaster.h"
 #include "headless/HeadlessRace.h"
@@ -249,14 +247,5 @@ BENCHMARK(BM_RaceATrackOf20000Waypoints)->Iterations(3)->Unit(benchmark::kMillis
 }  // namespace lapline
 
 int main(int argc, char** argv) {
-    // Benchmarks keep off the player's saves.
-    const auto dir = std::filesystem::temp_directory_path() / "lapline-race-bench";
-    lapline::folders::setPersistentData(dir);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    lapline::SettingsStore::resetShared();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-    return 0;
+    return lapline::bench::runWithOwnDataFolder(argc, argv, "lapline-race-bench");
 }

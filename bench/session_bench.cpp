@@ -5,17 +5,16 @@
 // game's frames take plus any wait for the loopback server.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "OwnDataFolder.h"
 #include "crosspromo/Quill_Ads.h"
 #include "engine/files/Folders.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/prefs/SettingsStore.h"
 #include "headless/PlayScript.h"
 #include "headless/ScriptedPlayer.h"
 #include "race/Communicator.h"
@@ -65,15 +64,5 @@ BENCHMARK(BM_FirstLaunchSession)->Iterations(5)->Unit(benchmark::kMillisecond)->
 }  // namespace lapline
 
 int main(int argc, char** argv) {
-    // Benchmarks keep off the player's saves.
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lapline-session-bench-" + std::to_string(getpid()));
-    lapline::folders::setPersistentData(dir);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    lapline::SettingsStore::resetShared();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-    return 0;
+    return lapline::bench::runWithOwnDataFolder(argc, argv, "lapline-session-bench");
 }
