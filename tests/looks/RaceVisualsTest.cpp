@@ -13,7 +13,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sun.h"
-#include "engine/ui/UiDrawing.h"
 #include "engine/vehicle/CarController.h"
 #include "gamedata/CarIdentity.h"
 #include "looks/CarModel.h"
@@ -22,6 +21,7 @@
 #include "race/screenshots_.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ScenePhysics.h"
+#include "support/DrawnScenes.h"
 #include "support/ImageChecks.h"
 
 namespace lapline {
@@ -30,25 +30,15 @@ namespace {
 constexpr int kWidth = 320, kHeight = 180;
 
 // A level scene drawn off-screen, the player's keys scripted.
-class RaceVisuals : public ::testing::Test {
+class RaceVisuals : public test::DrawnScenes {
 protected:
     void SetUp() override {
-        prefs::deleteAll();
-        Communicator::DestroyInstance();
-        std::string error;
-        auto context = OffscreenContext::create({kWidth, kHeight}, &error);
-        ASSERT_TRUE(context) << error;
-        renderer = &world.addSystem<RenderSystem>(std::move(context));
-        addUiLayer(*renderer);
-        keys = std::make_shared<ScriptedInput>();
-        keys->setScreenSize(kWidth, kHeight);
-        world.addSystem<Input>().setSource(keys);
-        scene_physics::ensurePhysics(world);
-        registerScenes(world, loadShippedLevels(), RaceSetup{});
+        drawScenes(kWidth, kHeight, RaceSetup{});
+        if (HasFatalFailure())
+            return;
         world.loadSceneNow(0);
         world.loadSceneNow(2);  // level 1
     }
-    void TearDown() override { Communicator::DestroyInstance(); }
     void runSeconds(float seconds) {
         for (int k = 0; k < static_cast<int>(seconds * 60); ++k)
             world.runFrame(1.0f / 60);
@@ -64,10 +54,6 @@ protected:
         const float w = vp(3, 0) * p.x + vp(3, 1) * p.y + vp(3, 2) * p.z + vp(3, 3);
         return {(clip.x / w * 0.5f + 0.5f) * kWidth, (clip.y / w * 0.5f + 0.5f) * kHeight};
     }
-
-    World world;
-    RenderSystem* renderer = nullptr;
-    std::shared_ptr<ScriptedInput> keys;
 };
 
 TEST_F(RaceVisuals, ARaceShowsSkyAboveAndTheRoadUnderThePlayersCar) {

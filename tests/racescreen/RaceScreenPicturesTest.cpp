@@ -5,17 +5,14 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/TextLabel.h"
-#include "engine/ui/UiDrawing.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/vehicle/CarController.h"
 #include "race/AICarController.h"
 #include "race/Communicator.h"
 #include "scenes/LevelScene.h"
+#include "support/DrawnScenes.h"
 #include "support/ImageChecks.h"
 
 namespace lapline {
@@ -26,25 +23,16 @@ constexpr Color kPlayerDot{1.0f, 0.84f, 0.25f, 1};
 
 // Level 1 of one lap with its whole field, drawn off-screen only when a picture is taken; the
 // race between runs at headless speed.
-class RaceScreenPictures : public testing::Test {
+class RaceScreenPictures : public test::DrawnScenes {
 protected:
     void SetUp() override {
-        prefs::deleteAll();
-        Communicator::DestroyInstance();
-        std::string error;
-        auto context = OffscreenContext::create({kWidth, kHeight}, &error);
-        ASSERT_TRUE(context) << error;
-        renderer = &world.addSystem<RenderSystem>(std::move(context));
-        addUiLayer(*renderer);
-        keys = std::make_shared<ScriptedInput>();
-        keys->setScreenSize(kWidth, kHeight);
-        world.addSystem<Input>().setSource(keys);
         RaceSetup setup;
         setup.laps = 1;
-        registerScenes(world, loadShippedLevels(), setup);
+        drawScenes(kWidth, kHeight, setup);
+        if (HasFatalFailure())
+            return;
         world.loadSceneNow(2);
     }
-    void TearDown() override { Communicator::DestroyInstance(); }
 
     void runUntil(float levelTime) {
         renderer->setEnabled(false);
@@ -117,10 +105,6 @@ protected:
         car->getComponent<AICarController>()->isAI = true;
         car->getComponent<CarController>()->isAI = true;
     }
-
-    World world;
-    RenderSystem* renderer = nullptr;
-    std::shared_ptr<ScriptedInput> keys;
 };
 
 TEST_F(RaceScreenPictures, TheCountdownShowsTwoAtOneAndAHalfSecondsAndIsGoneAfterTheStart) {
