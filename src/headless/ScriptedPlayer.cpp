@@ -9,6 +9,8 @@
 #include "engine/core/Quote.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/BeforeDraw.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -213,8 +215,10 @@ private:
                 });
                 return true;
             case PlayCommand::Kind::Expect:
+                updateLooksForReading();
                 return expect(c.name, c.expected);
             case PlayCommand::Kind::Show:
+                updateLooksForReading();
                 for (const std::string& l : describeScreen(world_))
                     *run_.transcript << l << '\n';
                 return true;
@@ -223,6 +227,13 @@ private:
                 return true;
         }
         return true;
+    }
+
+    // What is read off the screen is what a phone would show now; with nothing drawing, the
+    // running readouts (the race clock, the speed) are brought up to date for the reading.
+    void updateLooksForReading() {
+        if (!world_.system<RenderSystem>())
+            bringLooksUpToDate(world_);
     }
 
     void waitFor(const PlayCommand& c) {

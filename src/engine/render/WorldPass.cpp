@@ -121,10 +121,7 @@ WorldPass::WorldPass(GpuResources& resources)
 void WorldPass::prepare(World& world, SceneSnapshot& out) {
     if (world.time().frameCount != preparedFrame_) {
         preparedFrame_ = world.time().frameCount;
-        for (BeforeDraw* hook : world.findComponents<BeforeDraw>()) {
-            if (hook->enabled())
-                hook->beforeDraw();
-        }
+        bringLooksUpToDate(world);
     }
     out.moving.clear();
     out.still.clear();
