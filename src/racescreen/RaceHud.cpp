@@ -157,9 +157,8 @@ void layOutRaceCanvas(World& w, SceneObject& canvas, RaceProgress& progress,
     readouts.progress = &progress;
     // Beside the race flow's own labels: LAP before the lap count, the race time and the laps'
     // times under the race flow's clock, the gaps under the position.
-    captionAt(w, canvas, "LapCaption", {0, 1}, {40, -136}, {80, 50}, 28, UpperLeft,
-              FontWeight::Regular)
-        .setText("LAP");
+    readouts.lapCaption = &captionAt(w, canvas, "LapCaption", {0, 1}, {40, -136}, {80, 50}, 28,
+                                     UpperLeft, FontWeight::Regular);
     readouts.raceClock =
         &captionAt(w, canvas, "RaceClock", {0.5f, 1}, {0, -100}, {420, 56}, 44, UpperCenter);
     readouts.lapClock = &captionAt(w, canvas, "LapClock", {0.5f, 1}, {0, -158}, {620, 40}, 28,

@@ -27,6 +27,7 @@ void RaceReadouts::beforeDraw() {
         set(speed, std::to_string(static_cast<int>(std::lround(car->speedKmh()))));
     if (!p->started() || player->place != 0)
         return;
+    set(lapCaption, "LAP");
     const float now = p->raceTime();
     set(raceClock, raceTimeText(now));
     std::string laps = "LAP " + raceTimeText(now - player->lapStart);

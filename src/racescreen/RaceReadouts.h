@@ -14,6 +14,7 @@ namespace lapline {
 class RaceReadouts : public BeforeDraw {
 public:
     Ref<RaceProgress> progress;
+    Ref<TextLabel> lapCaption;  // LAP, beside the race flow's lap count once there is one
     Ref<TextLabel> raceClock;
     Ref<TextLabel> lapClock;
     Ref<TextLabel> gapAhead;
