@@ -199,6 +199,11 @@ TEST_F(ScriptedGameTest, BannerSession) {
     const auto places = controlPlaces(race);
     EXPECT_GE(places.size(), 5u) << race;  // pause, pedals, arrows
     EXPECT_EQ(controlPlaces(withBanner), places);
+    // Mid-race the running figures read as a phone shows them, though nothing draws.
+    EXPECT_TRUE(std::regex_search(withBanner, std::regex(R"(label RaceClock "0:\d\d\.\d\d")")))
+        << withBanner;
+    EXPECT_TRUE(std::regex_search(withBanner, std::regex(R"(label SpeedValue "[1-9]\d*")")))
+        << withBanner;
 }
 
 }  // namespace
