@@ -1,5 +1,6 @@
 #include "engine/text/InvariantNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -165,14 +166,14 @@ Parsed<float> parseSingle(std::string_view text) {
     return {value, ParseFailure::None};
 }
 
-std::string formatDouble(double value) {
+std::string formatGeneral(double value, int significantDigits) {
     if (std::isnan(value))
         return "NaN";
     if (std::isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0)
         return "0";
-    constexpr int kPrecision = 15;
+    const int precision = std::clamp(significantDigits, 1, 17);
     // Every digit of the exact binary value: a double has at most 767 significant ones.
     char exact[800];
     std::snprintf(exact, sizeof exact, "%.770e", std::fabs(value));
@@ -183,11 +184,11 @@ std::string formatDouble(double value) {
             digits.push_back(*p);
     }
     int exponent = std::atoi(p + 1);
-    // Half away from zero at the last digit kept: the exact value decides, digit 16 alone.
-    const bool up = digits[kPrecision] >= '5';
-    digits.resize(kPrecision);
+    // Half away from zero at the last digit kept: the exact value decides, the next digit alone.
+    const bool up = digits[static_cast<size_t>(precision)] >= '5';
+    digits.resize(static_cast<size_t>(precision));
     if (up) {
-        int i = kPrecision - 1;
+        int i = precision - 1;
         while (i >= 0 && digits[static_cast<size_t>(i)] == '9')
             digits[static_cast<size_t>(i--)] = '0';
         if (i >= 0) {
@@ -202,8 +203,9 @@ std::string formatDouble(double value) {
         digits.pop_back();
 
     std::string text = value < 0 ? "-" : "";
-    // Fixed notation from 0.0001 up to 15 integer digits, as the runtime's general format.
-    const bool scientific = exponent >= kPrecision || exponent < -4;
+    // Fixed notation from 0.0001 up to as many integer digits as are kept, as the runtime's
+    // general format.
+    const bool scientific = exponent >= precision || exponent < -4;
     if (scientific) {
         text += digits.substr(0, 1);
         if (digits.size() > 1)
@@ -222,6 +224,10 @@ std::string formatDouble(double value) {
         text += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
     }
     return text;
+}
+
+std::string formatDouble(double value) {
+    return formatGeneral(value, 15);
 }
 
 }  // namespace lapline::invariant

@@ -53,6 +53,10 @@ Parsed<std::int32_t> parseInt32(std::string_view text);
 // large fails with Overflow. "NaN", "Infinity" and "-Infinity" (case as written) are accepted.
 Parsed<float> parseSingle(std::string_view text);
 
+// The runtime's general number format with that many significant digits (1 to 17): the exact
+// binary value rounded half away from zero; exponent form beyond that many integer digits or
+// below 0.0001; -0 is "0".
+std::string formatGeneral(double value, int significantDigits);
 // double.ToString(): 15 significant digits, the exact binary value rounded half away from zero;
 // exponent form "1E+15", "1E-05" beyond 15 integer digits or below 0.0001; -0 is "0".
 std::string formatDouble(double value);
