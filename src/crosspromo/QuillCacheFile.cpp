@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "crosspromo/QuillCacheFormat.h"
-#include "engine/core/PersistentStorage.h"
 #include "engine/files/FileReplacement.h"
 #include "engine/files/RegularFile.h"
 
@@ -27,10 +26,8 @@ bool writeCacheFile(const std::filesystem::path& path, const Quill_Data& data, s
     std::string problem;
     if (lapline::replaceFile(
             path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            problem, {.newFileMode = 0600, .sync = false})) {
-        lapline::persistent_storage::changed();
+            problem, {.newFileMode = 0600, .sync = false}))
         return true;
-    }
     if (error)
         *error = problem;
     return false;

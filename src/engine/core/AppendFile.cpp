@@ -8,6 +8,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/core/PersistentStorage.h"
+
 namespace lapline {
 
 namespace fs = std::filesystem;
@@ -98,6 +100,7 @@ bool AppendFile::append(std::string_view text, std::string& error) {
         left -= static_cast<size_t>(n);
         size_ += static_cast<std::uintmax_t>(n);
     }
+    persistent_storage::changed();
     return true;
 }
 

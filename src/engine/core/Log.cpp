@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "engine/core/AppendFile.h"
-#include "engine/core/PersistentStorage.h"
 
 namespace lapline {
 
@@ -56,8 +55,6 @@ void write(LogLevel level, std::string_view text) {
             '[' + std::string(levelName(level)) + "] " + std::string(text) + '\n';
         if (!s.file.append(line, error))
             std::cerr << "[error] log file: " << error << "; logging to it stops\n";
-        else
-            persistent_storage::changed();
     }
 }
 

@@ -10,6 +10,8 @@
 #include <random>
 #include <system_error>
 
+#include "engine/core/PersistentStorage.h"
+
 namespace lapline {
 
 namespace fs = std::filesystem;
@@ -182,6 +184,7 @@ bool FileReplacement::commit() {
             ::close(dir);
         }
     }
+    persistent_storage::changed();
     return true;
 }
 
