@@ -62,7 +62,7 @@ public:
         : window_(std::move(window)), pilot_(std::move(pilot)) {}
     void fill(InputFrame& frame) override {
         window_->fill(frame);
-        pilot_->fill(frame);
+        pilot_->fillOver(frame);
     }
 
 private:

@@ -279,4 +279,10 @@ void Autopilot::fill(InputFrame& frame) {
     apply(decide(world_.time().unscaledFrameTime), frame);
 }
 
+void Autopilot::fillOver(InputFrame& frame) {
+    const auto keys = frame.keysHeld;
+    fill(frame);
+    frame.keysHeld.insert(keys.begin(), keys.end());
+}
+
 }  // namespace lapline

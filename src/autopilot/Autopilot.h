@@ -29,6 +29,9 @@ public:
     Autopilot(World& world, int controlMode);
 
     void fill(InputFrame& frame) override;
+    // As fill, over another source's frame: the keys it holds (the pause key, the menus')
+    // stay held.
+    void fillOver(InputFrame& frame);
 
 private:
     struct Steer {

@@ -112,9 +112,7 @@ void ScriptedPlayerInput::fill(InputFrame& frame) {
         autopilot_ = std::make_unique<Autopilot>(world_, prefs::getInt("ControlSettings", 0));
         raceHolder_ = race;
     }
-    const auto keys = frame.keysHeld;
-    autopilot_->fill(frame);
-    frame.keysHeld.insert(keys.begin(), keys.end());
+    autopilot_->fillOver(frame);
 }
 
 std::vector<std::string> describeScreen(World& world) {

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "autopilot/Autopilot.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "headless/HeadlessRace.h"
 #include "support/FreshGame.h"
@@ -40,6 +43,20 @@ TEST_F(AutopilotTest, AutopilotFinishesInEveryControlMode) {
         options.waitForOthers = 0;
         EXPECT_TRUE(runHeadlessRace(levels, options).playerFinished);
     }
+}
+
+// Over the window's frame the player's keys stay held (the pause key, the menus'), while on
+// its own the autopilot holds only its own.
+TEST_F(AutopilotTest, OverAnotherSourceThePlayersKeysStayHeld) {
+    World world;
+    Autopilot pilot(world, 0);
+    InputFrame frame;
+    frame.keysHeld = {"escape", "p"};
+    pilot.fillOver(frame);
+    EXPECT_TRUE(frame.keysHeld.contains("escape"));
+    EXPECT_TRUE(frame.keysHeld.contains("p"));
+    pilot.fill(frame);
+    EXPECT_TRUE(frame.keysHeld.empty());
 }
 
 }  // namespace
