@@ -27,18 +27,17 @@ std::string text(World& w, const char* name) {
     return l ? l->text() : std::string();
 }
 
-// The race screen's three labels, looked up once: a name search walks every object of the
-// scene, and a level may hold tens of thousands of path nodes.
+// The race screen's labels, looked up once: a name search walks every object of the scene,
+// and a level may hold tens of thousands of path nodes.
 struct ScreenLabels {
-    Ref<TextLabel> position, laps, time;
+    Ref<TextLabel> position, laps;
     RaceLabels read(World& w, float levelTime, float raceTime) {
         if (!position) {
             position = label(w, "PositionText");
             laps = label(w, "LapsText");
-            time = label(w, "TimeText");
         }
         auto textOf = [](const Ref<TextLabel>& l) { return l ? l->text() : std::string(); };
-        return {levelTime, raceTime, textOf(position), textOf(laps), textOf(time)};
+        return {levelTime, raceTime, textOf(position), textOf(laps)};
     }
 };
 

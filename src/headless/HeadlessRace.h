@@ -18,7 +18,7 @@ namespace lapline {
 struct RaceLabels {
     float levelTime = 0;
     float raceTime = 0;  // on the race clock, 0 before the start
-    std::string position, laps, time;
+    std::string position, laps;
 };
 
 struct RaceOutcome {

@@ -353,13 +353,6 @@ private:
 
 }  // namespace
 
-int runScript(World& world, ScriptedPlayerInput& input, const ScriptedRun& run) {
-    Runner runner(world, input, run);
-    while (runner.advance()) {
-    }
-    return runner.exitCode();
-}
-
 struct ScriptedGame::Parts {
     explicit Parts(const ScriptedRun& r)
         : run(r), input(std::make_shared<ScriptedPlayerInput>(world)), runner(world, *input, run) {}

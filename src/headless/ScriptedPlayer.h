@@ -43,10 +43,8 @@ private:
 // rectangle on the screen: " [x y w h]", pixels from the top left.
 std::vector<std::string> describeScreen(World& world);
 
-// Runs a script against the game's real scenes from the start scene, headless, printing a
-// transcript: each command after "> ", and what `show` prints. Returns the exit code:
-// 0 when every command did what it says, 1 (with the reason on `errors`) at the first that
-// did not.
+// A script to run against the game's real scenes from the start scene, headless, and where
+// its transcript goes: each command after "> ", and what `show` prints.
 struct ScriptedRun {
     const std::vector<PlayCommand>* commands = nullptr;
     std::string scriptName;  // for messages
@@ -56,7 +54,6 @@ struct ScriptedRun {
     std::uint64_t seed = 1;
     PixelSize screen{1280, 720};  // the screen the scenes are laid out on
 };
-int runScript(World& world, ScriptedPlayerInput& input, const ScriptedRun& run);
 
 // The whole game set up as `lapline play --headless` runs it, then the script, a frame at a
 // time: advance() runs the commands due and one frame, false once the script has ended.
@@ -79,7 +76,8 @@ private:
     bool ended_ = false;
 };
 
-// The same, played to its end.
+// The same, played to its end. Returns the exit code: 0 when every command did what it says,
+// 1 (with the reason on `errors`) at the first that did not.
 int runScriptedGame(const LevelSet& levels, const ScriptedRun& run);
 
 }  // namespace lapline
