@@ -1,9 +1,5 @@
 #include "crosspromo/QuillCacheFile.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <span>
 #include <string>
 #include <system_error>
