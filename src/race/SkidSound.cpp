@@ -29,11 +29,13 @@ void SkidSound::onFrame() {
     AudioSource* source = source_.get();
     if (!source || !car_)
         return;
-    const float dt = world().time().frameTime;
-    const float wanted = world().time().timeScale > 0 ? skidLevel(*car_) : 0.0f;
-    level_ = moveToward(level_, wanted, (wanted > level_ ? kRise : kFall) * dt);
-    if (world().time().timeScale <= 0)
-        level_ = 0;
+    if (world().time().timeScale <= 0) {
+        level_ = 0;  // a held game is silent at once
+    } else {
+        const float wanted = skidLevel(*car_);
+        const float rate = wanted > level_ ? kRise : kFall;
+        level_ = moveToward(level_, wanted, rate * world().time().frameTime);
+    }
     source->volume = loudest * level_;
     source->pitch = 0.9f + 0.25f * level_;
     if (level_ > 0 && !source->isPlaying())
