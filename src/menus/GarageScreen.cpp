@@ -73,6 +73,16 @@ void garage3d(Menu& menu, const std::vector<CarData>& cars) {
     m.cameraPivotObject = &pivot;
 }
 
+// How far the car's tuning puts it between the garage's slowest and best, for its bars.
+struct CarStats {
+    float topSpeedKmh = 0, acceleration = 0, grip = 0;  // acceleration: engine force / mass
+};
+
+CarStats carStats(const CarData& car) {
+    const CarSettings& t = car.tuning;
+    return {t.topSpeedKmh, t.mass > 0 ? t.engineForce / t.mass : 0, t.grip};
+}
+
 // Each car's bars: its figures between the garage's lowest and highest.
 std::vector<GarageDisplay::Bars> garageBars(const std::vector<CarData>& cars) {
     std::vector<CarStats> stats;
@@ -139,11 +149,6 @@ std::array<std::int32_t, MainMenuScript::kSlots> carPrices() {
         prices[k] = p.get<std::int32_t>();
     }
     return prices;
-}
-
-CarStats carStats(const CarData& car) {
-    const CarSettings& t = car.tuning;
-    return {t.topSpeedKmh, t.mass > 0 ? t.engineForce / t.mass : 0, t.grip};
 }
 
 void buildGarage(Menu& menu, const std::vector<CarData>& cars) {

@@ -19,10 +19,4 @@ std::array<std::int32_t, MainMenuScript::kSlots> carPrices();
 // are set before.
 void buildGarage(menu_ui::Menu& menu, const std::vector<CarData>& cars);
 
-// How far the car's tuning puts it between the garage's slowest and best, for its bars.
-struct CarStats {
-    float topSpeedKmh = 0, acceleration = 0, grip = 0;  // acceleration: engine force / mass
-};
-CarStats carStats(const CarData& car);
-
 }  // namespace lapline

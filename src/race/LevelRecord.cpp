@@ -1,18 +1,23 @@
 #include "race/LevelRecord.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/prefs/Prefs.h"
 
 namespace lapline {
 
-std::string LevelRecord::timeKey(int level) {
+namespace {
+
+std::string timeKey(int level) {
     return "BestTime" + std::to_string(level);
 }
 
-std::string LevelRecord::placeKey(int level) {
+std::string placeKey(int level) {
     return "BestPlace" + std::to_string(level);
 }
+
+}  // namespace
 
 LevelRecord LevelRecord::of(int level) {
     LevelRecord record;

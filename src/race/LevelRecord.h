@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 namespace lapline {
 
@@ -10,9 +9,6 @@ namespace lapline {
 struct LevelRecord {
     std::optional<float> time;
     std::optional<int> place;
-
-    static std::string timeKey(int level);
-    static std::string placeKey(int level);
 
     static LevelRecord of(int level);
     // A finish of the level: the time and the place are each kept where they beat the
