@@ -172,7 +172,7 @@ void GameManager::evaluateFinish() {
         level - 1, stats->timeTaken,
         player == finishers.end() ? 0 : static_cast<int>(player - finishers.begin()) + 1);
 
-    if (stats->currentPositionInList < 2) {
+    if (playerWon()) {
         addCoins(1000);
         prefs::save();
         if (prefs::getInt("CompletedLevels", 0) < level + 1)

@@ -63,6 +63,9 @@ public:
     // "m : s : 0".
     static std::string finalTimeText(float timeTaken);
 
+    // Whether the player's place is first, which pays the winner's reward.
+    bool playerWon() const { return stats && stats->currentPositionInList < 2; }
+
     // The stored "SelectedCar" when it names one of `candidates` slots, else slot 0.
     static int selectedSlot(size_t candidates);
 

@@ -25,8 +25,7 @@ void RaceSignals::onFrame() {
     shown_ = now;
     if (gm->positionWritten && !finishHeard_) {
         finishHeard_ = true;
-        // The reward's rule: first place is a win.
-        play(gm->stats->currentPositionInList < 2 ? win : finish);
+        play(gm->playerWon() ? win : finish);
     }
 }
 
