@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -11,6 +12,15 @@
 #include "engine/prefs/SettingsStore.h"
 
 namespace lapline::bench {
+
+// A new folder in the system's temporary folder, for a benchmark's own files; the benchmark
+// removes it.
+inline std::filesystem::path tempFolder() {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lapline-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 // Runs the registered benchmarks on a data folder of their own, removed afterwards, so they
 // keep off the player's saves.

@@ -2,10 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "OwnDataFolder.h"
 #include "engine/core/World.h"
 #include "engine/prefs/SettingsStore.h"
 
@@ -35,9 +35,7 @@ BENCHMARK(FrameLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A save of 40 changed keys (ints, floats and strings) to the SQLite store.
 void SaveFortyKeys(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lapline-bench-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
+    const auto dir = bench::tempFolder();
     {
         SettingsStore store(dir / "settings.sqlite");
         int round = 0;
@@ -69,9 +67,7 @@ BENCHMARK(SaveFortyKeys)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 // transaction that reads the stored balance and ownership and writes balance, "carPurchased"
 // and ownership. Bought and given back in turn, so every round writes.
 void PurchaseTransaction(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lapline-bench-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
+    const auto dir = bench::tempFolder();
     {
         SettingsStore store(dir / "settings.sqlite");
         for (int k = 0; k < 37; ++k)

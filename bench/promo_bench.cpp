@@ -5,11 +5,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "OwnDataFolder.h"
 #include "crosspromo/QuillCacheFile.h"
 #include "crosspromo/QuillCacheFormat.h"
 #include "engine/core/World.h"
@@ -23,17 +23,10 @@ namespace {
 using namespace lapline;
 using Clock = std::chrono::steady_clock;
 
-std::filesystem::path tempFolder() {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lapline-bench-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 // A loopback GET started at the start of a frame of a 60 frames-a-second loop: in which frame
 // its task could go on. Frames run every 16.7 ms of wall time, the poll in each.
 void LoopbackGetFrames(benchmark::State& state) {
-    const auto folder = tempFolder();
+    const auto folder = bench::tempFolder();
     std::ofstream(folder / "AppsList.txt") << std::string(2000, 'x');
     services::MakerServer server(folder);
     World world;
@@ -108,7 +101,7 @@ QuillPromo::Quill_Data fiftyApps() {
 // Writing the cache file of a 50-app list: encoding, a new file beside the old one (not
 // flushed to the disk) and the rename over it.
 void WriteCacheFile50Apps(benchmark::State& state) {
-    const auto folder = tempFolder();
+    const auto folder = bench::tempFolder();
     const auto path = folder / "Quill_SettingsFile.quill";
     const auto data = fiftyApps();
     for (auto _ : state) {
@@ -122,7 +115,7 @@ BENCHMARK(WriteCacheFile50Apps)->Unit(benchmark::kMicrosecond);
 
 // Reading it back: the file, the stream and the records.
 void ReadCacheFile50Apps(benchmark::State& state) {
-    const auto folder = tempFolder();
+    const auto folder = bench::tempFolder();
     const auto path = folder / "Quill_SettingsFile.quill";
     QuillPromo::writeCacheFile(path, fiftyApps());
     for (auto _ : state) {

@@ -42,6 +42,18 @@ function check(name, ok, detail = "") {
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// The probe's first truthy answer, asked every ms milliseconds until the seconds are up; null
+// when none came.
+async function poll(probe, seconds, ms = 250) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const answer = await probe();
+    if (answer) return answer;
+    if (Date.now() > until) return null;
+    await sleep(ms);
+  }
+}
+
 function findChromium() {
   if (options.chromium) return options.chromium;
   for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
@@ -139,14 +151,11 @@ function share(image, top, bottom, test) {
 }
 
 async function waitFor(what, test, seconds) {
-  const until = Date.now() + seconds * 1000;
-  for (;;) {
+  return poll(async () => {
     const shot = await canvasPixels(what.page);
     const found = test(shot.image);
-    if (found) return { ...shot, found };
-    if (Date.now() > until) return null;
-    await sleep(250);
-  }
+    return found ? { ...shot, found } : null;
+  }, seconds);
 }
 
 // The game's frames a second (the frames it ran, not the browser's animation frames).
@@ -171,12 +180,7 @@ async function control(page, name) {
 }
 
 async function waitForControl(page, name, seconds) {
-  const until = Date.now() + seconds * 1000;
-  for (;;) {
-    const at = await control(page, name);
-    if (at || Date.now() > until) return at;
-    await sleep(250);
-  }
+  return poll(() => control(page, name), seconds);
 }
 
 // A finger on the named control, once the game shows it.
@@ -297,9 +301,7 @@ async function motionPermission(page) {
         !!offered === asks, asks ? "" : "this browser does not ask");
   if (offered) {
     await page.touchscreen.tap(offered.x, offered.y);
-    let gone = false;
-    for (const until = Date.now() + 5000; !gone && Date.now() < until; await sleep(250))
-      gone = !(await control(page, "MotionPermission"));
+    const gone = !!(await poll(async () => !(await control(page, "MotionPermission")), 5));
     check("a touch on it asks, and once allowed it goes", gone &&
           (await page.evaluate(() => Module.motionPermission)) === "granted");
   }
@@ -312,20 +314,15 @@ async function savedConsent(page) {
   // A moment for the last save to reach the browser's storage, then a new visit.
   await sleep(1500);
   await page.reload({ waitUntil: "load" });
-  const until = Date.now() + 30000;
-  let stored = false;
-  while (!stored && Date.now() < until) {
-    // The store's database and its write-ahead log, as the browser's storage gave them back.
-    stored = await page.evaluate(() => {
-      const store = "/home/web_user/.local/share/lapline/settings.sqlite";
-      return [store, store + "-wal"].some((file) => {
-        try {
-          return new TextDecoder("latin1").decode(FS.readFile(file)).includes("ConsentPopUp");
-        } catch { return false; }
-      });
-    }).catch(() => false);
-    if (!stored) await sleep(500);
-  }
+  // The store's database and its write-ahead log, as the browser's storage gave them back.
+  const stored = !!(await poll(() => page.evaluate(() => {
+    const store = "/home/web_user/.local/share/lapline/settings.sqlite";
+    return [store, store + "-wal"].some((file) => {
+      try {
+        return new TextDecoder("latin1").decode(FS.readFile(file)).includes("ConsentPopUp");
+      } catch { return false; }
+    });
+  }).catch(() => false), 30, 500));
   check('the settings store holds "ConsentPopUp" after a reload', stored);
   // And the game reads it: the garage, without asking again.
   const garage = await waitForControl(page, "playButton0", 30);
@@ -363,10 +360,8 @@ async function scriptedPlayer(browser, origin) {
   const lines = [];
   const page = await newPage(browser, 844, 390, lines);
   await page.goto(`${origin}/?script=sessions/first_launch.lps`, { waitUntil: "load" });
-  const until = Date.now() + 600000;
-  while (!lines.some((l) => l.text.startsWith("lapline: the script ended")) && Date.now() < until)
-    await sleep(500);
-  const ended = lines.find((l) => l.text.startsWith("lapline: the script ended"));
+  const ended = await poll(() => lines.find((l) => l.text.startsWith("lapline: the script ended")),
+                           600, 500);
   // The transcript is the program's standard output: the page's console.log lines.
   const web = lines.filter((l) => l.type === "log" && !l.text.startsWith("lapline: "))
     .map((l) => l.text).filter((l) => l !== "");

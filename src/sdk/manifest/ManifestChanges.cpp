@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sdk/manifest/AndroidManifestError.h"
+#include "sdk/manifest/ManifestDocument.h"
 
 namespace TovarnSDKSlim {
 
@@ -32,13 +33,6 @@ std::string str(const xmlChar* text) {
 
 std::string qualified(const xmlNs* ns, const xmlChar* name) {
     return (ns && ns->prefix ? str(ns->prefix) + ":" : "") + str(name);
-}
-
-std::string valueOf(xmlAttr* a) {
-    xmlChar* text = xmlNodeListGetString(a->doc, a->children, 1);
-    std::string value = str(text);
-    xmlFree(text);
-    return value;
 }
 
 // Every element in document order with its depth; entity references are not entered, as the
@@ -138,7 +132,7 @@ private:
         return style;
     }
     std::string attributeText(xmlAttr* a, char quote) const {
-        return qualified(a->ns, a->name) + "=" + text_.quoted(valueOf(a), quote);
+        return qualified(a->ns, a->name) + "=" + text_.quoted(ManifestDocument::text(a), quote);
     }
     std::string declarationText(const xmlNs* ns, char quote) const {
         return (ns->prefix ? "xmlns:" + str(ns->prefix) : std::string("xmlns")) + "=" +
@@ -180,7 +174,8 @@ private:
             }
             const auto& w = written[static_cast<size_t>(k)];
             kept[static_cast<size_t>(k)] = true;
-            if (const std::string value = valueOf(a); value != values_[i][static_cast<size_t>(k)])
+            if (const std::string value = ManifestDocument::text(a);
+                value != values_[i][static_cast<size_t>(k)])
                 splices_.push_back(
                     {w.valueStart - 1, w.end() - (w.valueStart - 1), text_.quoted(value, w.quote)});
         }
@@ -324,7 +319,7 @@ ManifestChanges::ManifestChanges(xmlDoc* doc, std::string_view bytes)
             if (k == written.size() || qualified(a->ns, a->name) != written[k].name)
                 unmatched();
             a->_private = mark(k);
-            values_[i][k] = valueOf(a);
+            values_[i][k] = ManifestDocument::text(a);
         }
         skipDeclarations();
         if (k != written.size())
@@ -344,7 +339,8 @@ std::string ManifestChanges::outline(xmlDoc* doc) {
         for (const xmlNs* ns = n->nsDef; ns; ns = ns->next)
             out += " xmlns:" + str(ns->prefix) + "=" + str(ns->href);
         for (xmlAttr* a = n->properties; a; a = a->next)
-            out += " {" + (a->ns ? str(a->ns->href) : "") + "}" + str(a->name) + "=" + valueOf(a);
+            out += " {" + (a->ns ? str(a->ns->href) : "") + "}" + str(a->name) + "=" +
+                   ManifestDocument::text(a);
         out += "\n";
     });
     return out;

@@ -104,7 +104,8 @@ ManifestDocument ManifestDocument::load(const fs::path& file) {
     return parse(*bytes, file.string());
 }
 
-ManifestDocument ManifestDocument::parse(std::string_view bytes, const std::string& origin) {
+ManifestDocument::Parsed ManifestDocument::readXml(std::string_view bytes,
+                                                   const std::string& origin) {
     initLibxml();
     if (bytes.size() > kMaxFileBytes)
         throw AndroidManifestError(origin + " is larger than " + std::to_string(kMaxFileBytes) +
@@ -129,16 +130,21 @@ ManifestDocument ManifestDocument::parse(std::string_view bytes, const std::stri
         xmlFreeDoc(doc);
         throw AndroidManifestError(origin + ": " + parseError(ctxt.get()));
     }
-    ManifestDocument document(doc, origin);
+    return {std::unique_ptr<xmlDoc, Free>(doc), ctxt->nsWellFormed != 0};
+}
+
+ManifestDocument ManifestDocument::parse(std::string_view bytes, const std::string& origin) {
+    Parsed parsed = readXml(bytes, origin);
+    ManifestDocument document(parsed.doc.release(), origin);
     if (!document.root())
         throw AndroidManifestError(origin + " has no root element");
     // Tied to the text it came from, so that a save changes only what is edited. A prefix
     // used without its declaration reads, but an edit that declares it would change what the
     // rest of the file means.
     try {
-        if (!ctxt->nsWellFormed)
+        if (!parsed.prefixesDeclared)
             throw AndroidManifestError("it uses a namespace prefix it does not declare");
-        document.changes_ = std::make_unique<ManifestChanges>(doc, bytes);
+        document.changes_ = std::make_unique<ManifestChanges>(document.doc_.get(), bytes);
     } catch (const AndroidManifestError& e) {
         document.unfollowable_ = origin + " cannot be edited in place: " + e.what();
     }
@@ -262,8 +268,9 @@ std::string ManifestDocument::toXml() const {
     // What is written must read back as the document that was edited.
     bool same = false;
     try {
-        same = ManifestChanges::outline(parse(bytes, origin_).doc_.get()) ==
-               ManifestChanges::outline(doc_.get());
+        const Parsed written = readXml(bytes, origin_);
+        same = xmlDocGetRootElement(written.doc.get()) &&
+               ManifestChanges::outline(written.doc.get()) == ManifestChanges::outline(doc_.get());
     } catch (const AndroidManifestError&) {
     }
     if (!same)

@@ -72,6 +72,15 @@ private:
     };
     ManifestDocument(_xmlDoc* doc, std::string origin);
 
+    // The bytes as libxml2 reads them, refused unless well-formed; a document may still lack
+    // a root element.
+    struct Parsed {
+        std::unique_ptr<_xmlDoc, Free> doc;
+        // Every namespace prefix used is declared.
+        bool prefixesDeclared = false;
+    };
+    static Parsed readXml(std::string_view bytes, const std::string& origin);
+
     std::unique_ptr<_xmlDoc, Free> doc_;
     std::string origin_;
     // Nothing when the file's text could not be followed: it reads, but cannot be edited.

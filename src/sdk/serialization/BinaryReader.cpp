@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
 #include "engine/core/BitCast.h"
 #include "sdk/serialization/SerializationErrors.h"

@@ -1,7 +1,6 @@
 #include "sdk/serialization/BinaryWriter.h"
 
 #include <array>
-#include <bit>
 #include <string>
 
 #include "engine/core/BitCast.h"

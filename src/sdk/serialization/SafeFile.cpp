@@ -1,7 +1,6 @@
 #include "sdk/serialization/SafeFile.h"
 
 #include <string>
-#include <system_error>
 
 #include "engine/files/FileReplacement.h"
 #include "engine/files/RegularFile.h"

@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cctype>
-#include <system_error>
 #include <utility>
+
+#include "engine/core/Threads.h"
 
 namespace lapline::services {
 
@@ -81,17 +82,17 @@ void FirebaseClient::checkAndFixDependenciesAsync(
     waitForDependencyCheck();
     std::unique_lock lock(mutex_);
     const DependencyStatus status = status_;
-    try {
-        worker_ = std::thread([status, completion] {
-            if (completion)
-                completion(status);
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had (a web page has none): the answer comes at once.
+    if (!threads::available()) {
+        // A web page has no thread to answer on: the answer comes at once.
         lock.unlock();
         if (completion)
             completion(status);
+        return;
     }
+    worker_ = std::thread([status, completion = std::move(completion)] {
+        if (completion)
+            completion(status);
+    });
 }
 
 void FirebaseClient::waitForDependencyCheck() {
