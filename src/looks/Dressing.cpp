@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Hash.h"
+
 namespace lapline::dressing {
 
 float Scatter::next() {
     state_ += 0x9e3779b97f4a7c15ull;
-    std::uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    z ^= z >> 31;
+    const std::uint64_t z = splitMix64(state_);
     return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
 }
 

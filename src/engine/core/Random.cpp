@@ -1,25 +1,12 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Hash.h"
 #include "engine/math/UniformDraw.h"
 
 namespace lapline {
 
-namespace {
-
-// The finaliser of SplitMix64: every bit of the input moves about half the bits out.
-uint64_t mix(uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
-
-}  // namespace
-
 uint64_t Random::seedFor(uint64_t seed, std::string_view consumer) {
-    uint64_t name = 0xcbf29ce484222325ull;  // FNV-1a
-    for (const char c : consumer)
-        name = (name ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-    return mix(seed ^ mix(name));
+    return splitMix64(seed ^ splitMix64(fnv1a(consumer)));
 }
 
 int Random::range(int minInclusive, int maxExclusive) {

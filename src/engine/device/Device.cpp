@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/files/RegularFile.h"
 
@@ -28,13 +29,13 @@ std::string firstLine(const char* path) {
     return text.substr(0, text.find('\n'));
 }
 
-// FNV-1a, so the identifier is stable across runs without exposing the machine id itself.
+// The identifiers already handed out start from this value, a digit short of FNV-1a's usual
+// basis; it stays, so a machine keeps its identifier.
+constexpr std::uint64_t kIdentifierBasis = 1469598103934665603ull;
+
+// A hash, so the identifier is stable across runs without exposing the machine id itself.
 std::string hashText(std::string_view text) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
+    const std::uint64_t h = fnv1a(text, kIdentifierBasis);
     char buffer[17];
     std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(h));
     return buffer;

@@ -95,7 +95,7 @@ bool run(JpegState& s, std::span<const std::uint8_t> bytes, int maxSide) {
     const auto height = static_cast<int>(cinfo.output_height);
     const size_t stride = static_cast<size_t>(width) * 4;
     if (std::max(width, height) > maxSide) {
-        s.scaler.emplace(width, height, fitWithin(width, height, maxSide));
+        s.scaler.emplace(width, height, maxSide);
         s.row.resize(stride);
         while (cinfo.output_scanline < cinfo.output_height) {
             JSAMPROW target = s.row.data();

@@ -96,8 +96,7 @@ bool readRows(PngRows& s, int maxSide) {
         s.problem = "unexpected row size";
         return false;
     }
-    s.scaler.emplace(static_cast<int>(width), static_cast<int>(height),
-                     fitWithin(static_cast<int>(width), static_cast<int>(height), maxSide));
+    s.scaler.emplace(static_cast<int>(width), static_cast<int>(height), maxSide);
     if (passes > 1) {
         s.whole.resize(stride * height);
         s.rows.resize(height);

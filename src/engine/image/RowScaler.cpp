@@ -5,6 +5,14 @@
 
 namespace lapline::image {
 
+namespace {
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+// Width and height within maxSide a side, the aspect kept; never larger than given.
 Size fitWithin(int width, int height, int maxSide) {
     const int longest = std::max(width, height);
     if (longest <= maxSide || longest <= 0)
@@ -16,24 +24,26 @@ Size fitWithin(int width, int height, int maxSide) {
     return {side(width), side(height)};
 }
 
-RowScaler::RowScaler(int width, int height, Size to)
-    : width_(width),
-      height_(height),
-      to_(to),
-      columnStart_(static_cast<size_t>(to.width) + 1),
-      sums_(static_cast<size_t>(to.width) * 4) {
-    for (int i = 0; i <= to_.width; ++i)
+}  // namespace
+
+RowScaler::RowScaler(int width, int height, int maxSide) : height_(height) {
+    const Size to = fitWithin(width, height, maxSide);
+    toWidth_ = to.width;
+    toHeight_ = to.height;
+    columnStart_.resize(static_cast<size_t>(toWidth_) + 1);
+    sums_.resize(static_cast<size_t>(toWidth_) * 4);
+    for (int i = 0; i <= toWidth_; ++i)
         columnStart_[static_cast<size_t>(i)] =
-            static_cast<int>(static_cast<std::int64_t>(i) * width_ / to_.width);
-    out_.width = to_.width;
-    out_.height = to_.height;
-    out_.rgba.resize(static_cast<size_t>(to_.width) * static_cast<size_t>(to_.height) * 4);
+            static_cast<int>(static_cast<std::int64_t>(i) * width / toWidth_);
+    out_.width = toWidth_;
+    out_.height = toHeight_;
+    out_.rgba.resize(static_cast<size_t>(toWidth_) * static_cast<size_t>(toHeight_) * 4);
 }
 
 void RowScaler::add(const std::uint8_t* row) {
-    if (outRow_ >= to_.height)
+    if (outRow_ >= toHeight_)
         return;
-    for (int i = 0; i < to_.width; ++i) {
+    for (int i = 0; i < toWidth_; ++i) {
         std::uint64_t* sum = &sums_[static_cast<size_t>(i) * 4];
         for (int x = columnStart_[static_cast<size_t>(i)];
              x < columnStart_[static_cast<size_t>(i) + 1]; ++x) {
@@ -45,7 +55,7 @@ void RowScaler::add(const std::uint8_t* row) {
     ++rowsInSums_;
     ++rowsIn_;
     const auto lastRowOf = [&](int out) {
-        return static_cast<int>(static_cast<std::int64_t>(out + 1) * height_ / to_.height);
+        return static_cast<int>(static_cast<std::int64_t>(out + 1) * height_ / toHeight_);
     };
     if (rowsIn_ == lastRowOf(outRow_))
         emitRow();
@@ -53,9 +63,9 @@ void RowScaler::add(const std::uint8_t* row) {
 
 void RowScaler::emitRow() {
     // The file's first row is the texture's last.
-    std::uint8_t* target = &out_.rgba[static_cast<size_t>(to_.height - 1 - outRow_) *
-                                      static_cast<size_t>(to_.width) * 4];
-    for (int i = 0; i < to_.width; ++i) {
+    std::uint8_t* target = &out_.rgba[static_cast<size_t>(toHeight_ - 1 - outRow_) *
+                                      static_cast<size_t>(toWidth_) * 4];
+    for (int i = 0; i < toWidth_; ++i) {
         const auto columns = static_cast<std::uint64_t>(columnStart_[static_cast<size_t>(i) + 1] -
                                                         columnStart_[static_cast<size_t>(i)]);
         const std::uint64_t count = std::max<std::uint64_t>(columns * rowsInSums_, 1);

@@ -7,19 +7,13 @@
 
 namespace lapline::image {
 
-// Width and height within maxSide a side, the aspect kept; never larger than given.
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-Size fitWithin(int width, int height, int maxSide);
-
-// Shrinks an image fed a row at a time, top row first: each pixel of the result is the
-// average of the block of pixels it covers. Only one row of sums is held, so a decoder can
-// hand over rows as it makes them and never hold the whole image.
+// Shrinks an image fed a row at a time, top row first, to fit within maxSide a side with its
+// aspect kept (never enlarging it): each pixel of the result is the average of the block of
+// pixels it covers. Only one row of sums is held, so a decoder can hand over rows as it makes
+// them and never hold the whole image.
 class RowScaler {
 public:
-    RowScaler(int width, int height, Size to);
+    RowScaler(int width, int height, int maxSide);
     // One RGBA row of the full-size image.
     void add(const std::uint8_t* row);
     // The result, rows from the bottom up (as textures hold them).
@@ -28,8 +22,8 @@ public:
 private:
     void emitRow();
 
-    int width_, height_;
-    Size to_;
+    int height_;
+    int toWidth_ = 0, toHeight_ = 0;
     int rowsIn_ = 0;                   // rows added so far
     int outRow_ = 0;                   // rows of the result made so far
     std::vector<int> columnStart_;     // the first source column of each result column

@@ -163,6 +163,25 @@ void bindValue(sqlite3_stmt* s, const SettingsStore::Value& v) {
     }
 }
 
+constexpr const char* kUpsert =
+    "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?, ?, ?)";
+
+// Runs a statement on one key, with the key's value bound where the statement writes one
+// (SQLite reads both in place, so they must outlive the step).
+int stepKey(sqlite3_stmt* s, const std::string& key, const SettingsStore::Value* value) {
+    sqlite3_reset(s);
+    sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (value)
+        bindValue(s, *value);
+    return sqlite3_step(s);
+}
+
+// A key that holds nothing or another type reads as the default.
+std::int32_t intOr(const SettingsStore::Value* v, std::int32_t defaultValue) {
+    const auto* i = v ? std::get_if<std::int32_t>(v) : nullptr;
+    return i ? *i : defaultValue;
+}
+
 constexpr std::array<const char*, 3> kSideFiles{"-journal", "-wal", "-shm"};
 
 fs::path withSuffix(const fs::path& file, const char* suffix) {
@@ -371,9 +390,7 @@ const SettingsStore::Value* SettingsStore::find(std::string_view key) const {
 }
 
 std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t defaultValue) const {
-    const Value* v = find(key);
-    const auto* i = v ? std::get_if<std::int32_t>(v) : nullptr;
-    return i ? *i : defaultValue;
+    return intOr(find(key), defaultValue);
 }
 
 float SettingsStore::getFloat(std::string_view key, float defaultValue) const {
@@ -464,21 +481,20 @@ bool SettingsStore::writeChanges(Values& fresh, Attempt& failure) {
     int rc = SQLITE_OK;
     if (deleteAll_ && (rc = db_.exec("DELETE FROM settings", error)) != SQLITE_OK)
         return fail(rc);
-    Statement upsert(db_, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?, ?, ?)");
+    Statement upsert(db_, kUpsert);
     Statement remove(db_, "DELETE FROM settings WHERE key = ?");
     if (!upsert || !remove)
         return fail(upsert ? remove.prepareCode() : upsert.prepareCode());
     for (const std::string& key : dirty_) {
-        auto it = values_.find(key);
-        sqlite3_stmt* s = it == values_.end() ? remove.get() : upsert.get();
-        sqlite3_reset(s);
-        sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
-        Value value;
-        if (it != values_.end()) {
-            value = deleteAll_ ? it->second : merged(key, it->second, readOne(db_, file_, key));
-            bindValue(s, value);
+        const auto it = values_.find(key);
+        if (it == values_.end()) {
+            rc = stepKey(remove.get(), key, nullptr);
+        } else {
+            const Value value =
+                deleteAll_ ? it->second : merged(key, it->second, readOne(db_, file_, key));
+            rc = stepKey(upsert.get(), key, &value);
         }
-        if ((rc = sqlite3_step(s)) != SQLITE_DONE) {
+        if (rc != SQLITE_DONE) {
             error = db_.lastMessage();
             return fail(rc);
         }
@@ -490,16 +506,12 @@ bool SettingsStore::writeChanges(Values& fresh, Attempt& failure) {
 }
 
 bool SettingsStore::writeEntries(const std::vector<Entry>& entries, Attempt& failure) {
-    Statement upsert(db_, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?, ?, ?)");
+    Statement upsert(db_, kUpsert);
     int rc = upsert ? SQLITE_OK : upsert.prepareCode();
     for (const Entry& entry : entries) {
         if (rc != SQLITE_OK)
             break;
-        sqlite3_reset(upsert.get());
-        sqlite3_bind_text(upsert.get(), 1, entry.key.c_str(), static_cast<int>(entry.key.size()),
-                          SQLITE_STATIC);
-        bindValue(upsert.get(), entry.value);
-        rc = sqlite3_step(upsert.get());
+        rc = stepKey(upsert.get(), entry.key, &entry.value);
         if (rc == SQLITE_DONE)
             rc = SQLITE_OK;
     }
@@ -512,8 +524,7 @@ bool SettingsStore::writeEntries(const std::vector<Entry>& entries, Attempt& fai
 
 std::int32_t SettingsStore::Stored::getInt(std::string_view key, std::int32_t defaultValue) const {
     const auto it = values_.find(std::string(key));
-    const auto* i = it == values_.end() ? nullptr : std::get_if<std::int32_t>(&it->second);
-    return i ? *i : defaultValue;
+    return intOr(it == values_.end() ? nullptr : &it->second, defaultValue);
 }
 
 bool SettingsStore::save() {
