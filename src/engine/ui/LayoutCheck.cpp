@@ -51,13 +51,7 @@ bool holds(const Rect& outer, const Rect& inner, float slack = kSlack) {
 
 // The object is the other one or lies below it in the hierarchy.
 bool within(const SceneObject* object, const SceneObject* other) {
-    if (!object || !other)
-        return false;
-    for (const Transform* t = &object->transform(); t; t = t->parent()) {
-        if (&t->sceneObject() == other)
-            return true;
-    }
-    return false;
+    return object && other && object->transform().isChildOf(other->transform());
 }
 
 const PointerTarget* controlOf(const SceneObject& o) {
