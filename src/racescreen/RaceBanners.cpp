@@ -68,15 +68,15 @@ void RaceBanners::beforeDraw() {
         if (now - *rightSince_ >= kRightWayAfter)
             wrongSince_.reset();
     }
-    warning_ = wrongSince_ && now - *wrongSince_ >= kWrongWayAfter;
+    const bool warning = wrongSince_ && now - *wrongSince_ >= kWrongWayAfter;
 
     const int laps = p->race ? p->race->numberOfLaps : 1;
     const bool finalLap = p->started() && player->place == 0 && laps > 1 && player->lap() == laps &&
                           p->raceTime() - player->lapStart < kFinalLapFor;
-    const char* text = warning_ ? "WRONG WAY" : finalLap ? "FINAL LAP" : "";
+    const char* text = warning ? "WRONG WAY" : finalLap ? "FINAL LAP" : "";
     if (label->text() != text) {
         label->setText(text);
-        label->setColor(warning_ ? hud_style::kWarning : hud_style::kGold);
+        label->setColor(warning ? hud_style::kWarning : hud_style::kGold);
     }
 }
 
