@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/math/Vec.h"
+#include "looks/SpriteOf.h"
 
 namespace lapline::hud_sprites {
 
@@ -19,7 +20,6 @@ constexpr Color kShade{0.05f, 0.05f, 0.08f, 0.65f};
 std::shared_ptr<const Sprite> draw(const char* name,
                                    const std::function<Color(float r, float angle)>& colour) {
     auto texture = std::make_shared<Texture>(kSize, kSize);
-    texture->name = name;
     const float c = (kSize - 1) * 0.5f;
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
@@ -28,11 +28,7 @@ std::shared_ptr<const Sprite> draw(const char* name,
             texture->setPixel(x, y, colour(std::hypot(dx, dy), std::atan2(dy, dx) * kRadToDeg));
         }
     }
-    auto sprite = std::make_shared<Sprite>();
-    sprite->texture = std::move(texture);
-    sprite->rect = {0, 0, kSize, kSize};
-    sprite->name = name;
-    return sprite;
+    return spriteOf(std::move(texture), name);
 }
 
 }  // namespace
@@ -102,7 +98,6 @@ std::shared_ptr<const Sprite> trackMap(const std::vector<Vec3>& line, const MapF
     const int width = std::max(16, static_cast<int>(std::lround(kLonger * fit.width / longer)));
     const int height = std::max(16, static_cast<int>(std::lround(kLonger * fit.height / longer)));
     auto texture = std::make_shared<Texture>(width, height);
-    texture->name = "TrackMap";
     auto toPixels = [&](Vec3 p) {
         const Vec2 f = fit.toMap(p);
         return Vec2{f.x * static_cast<float>(width), f.y * static_cast<float>(height)};
@@ -142,11 +137,7 @@ std::shared_ptr<const Sprite> trackMap(const std::vector<Vec3>& line, const MapF
         const Color c = k % 2 == 0 ? Color{0.1f, 0.1f, 0.1f, 1} : Color::white();
         stamp(mid + across * (1.6f * static_cast<float>(k)), 1.4f, [c](float) { return c; });
     }
-    auto sprite = std::make_shared<Sprite>();
-    sprite->texture = std::move(texture);
-    sprite->rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
-    sprite->name = "TrackMap";
-    return sprite;
+    return spriteOf(std::move(texture), "TrackMap");
 }
 
 }  // namespace lapline::hud_sprites

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "looks/SpriteOf.h"
+
 namespace lapline::menu_art {
 
 namespace {
@@ -12,15 +14,6 @@ namespace {
 constexpr Color kRoad{0.36f, 0.36f, 0.38f, 1};
 constexpr Color kFence{0.85f, 0.85f, 0.80f, 1};
 constexpr Color kLine = Color::white();
-
-std::shared_ptr<const Sprite> spriteOf(std::shared_ptr<Texture> texture, std::string name) {
-    auto sprite = std::make_shared<Sprite>();
-    texture->name = name;
-    sprite->rect = {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
-    sprite->texture = std::move(texture);
-    sprite->name = std::move(name);
-    return sprite;
-}
 
 // Every pixel whose centre `inside` accepts gets the colour.
 void paint(Texture& t, Color c, const std::function<bool(float, float)>& inside) {

@@ -71,7 +71,8 @@ void TyreMarks::beforeDraw() {
     if (!mesh_)
         mesh_ = std::make_shared<Mesh>();
     const std::uint64_t revision = mesh_->revision;
-    *mesh_ = std::move(*b.build());
+    // Rebuilt every frame of a skid: taken as built, neither trimmed nor copied to a new mesh.
+    *mesh_ = std::move(b.mesh());
     mesh_->revision = revision + 1;
     renderer->setMesh(mesh_);
 }

@@ -33,6 +33,8 @@ public:
     bool DirectionZ = false;
 
     std::int32_t nodeCount() const;
+    // Path node `index`, or null when there is no path or no such node.
+    Transform* node(std::int32_t index) const;
     // currentTarget + lap x N; larger is further ahead.
     std::int32_t progress() const { return currentTarget + lap * nodeCount(); }
 
@@ -48,7 +50,6 @@ protected:
     void onCollisionEnd(const Contact& contact) override;
 
 private:
-    Transform* node(std::int32_t index) const;
     CarController* car();
     void setNodeColour(std::int32_t index, bool red) const;
 

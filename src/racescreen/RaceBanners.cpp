@@ -34,19 +34,18 @@ void CountdownView::onFrame() {
 
 bool RaceBanners::goingTheWrongWay(const RaceProgress::Car& car) {
     const AICarController* f = car.follower.get();
-    const Transform* path = f ? f->pathNodeArray.get() : nullptr;
     const RigidBody* body = car.object ? car.object->getComponent<RigidBody>() : nullptr;
-    const auto nodes = path ? static_cast<std::int32_t>(path->childCount()) : 0;
-    if (!body || f->currentTarget >= nodes || f->lastTarget >= nodes)
+    const Transform* nextNode = f ? f->node(f->currentTarget) : nullptr;
+    const Transform* lastNode = f ? f->node(f->lastTarget) : nullptr;
+    if (!body || !nextNode || !lastNode)
         return false;
     const Vec3 v = body->velocity();
     const Vec3 level{v.x, 0, v.z};
     if (level.length() < kWrongWaySpeed)
         return false;
-    const Vec3 next = path->child(static_cast<size_t>(f->currentTarget)).position();
-    const Vec3 from = f->lastTarget != f->currentTarget
-                          ? path->child(static_cast<size_t>(f->lastTarget)).position()
-                          : car.object->transform().position();
+    const Vec3 next = nextNode->position();
+    const Vec3 from = f->lastTarget != f->currentTarget ? lastNode->position()
+                                                        : car.object->transform().position();
     const Vec3 way{next.x - from.x, 0, next.z - from.z};
     // More than a right angle off the way round.
     return way.lengthSquared() > 1e-4f && dot(level, way) < 0;
@@ -69,15 +68,15 @@ void RaceBanners::beforeDraw() {
         if (now - *rightSince_ >= kRightWayAfter)
             wrongSince_.reset();
     }
-    warning_ = wrongSince_ && now - *wrongSince_ >= kWrongWayAfter;
+    const bool warning = wrongSince_ && now - *wrongSince_ >= kWrongWayAfter;
 
     const int laps = p->race ? p->race->numberOfLaps : 1;
     const bool finalLap = p->started() && player->place == 0 && laps > 1 && player->lap() == laps &&
                           p->raceTime() - player->lapStart < kFinalLapFor;
-    const char* text = warning_ ? "WRONG WAY" : finalLap ? "FINAL LAP" : "";
+    const char* text = warning ? "WRONG WAY" : finalLap ? "FINAL LAP" : "";
     if (label->text() != text) {
         label->setText(text);
-        label->setColor(warning_ ? hud_style::kWarning : hud_style::kGold);
+        label->setColor(warning ? hud_style::kWarning : hud_style::kGold);
     }
 }
 

@@ -46,7 +46,6 @@ private:
     // Level times: when the car began going the wrong way, and the right way again.
     std::optional<float> wrongSince_;
     std::optional<float> rightSince_;
-    bool warning_ = false;
 };
 
 }  // namespace lapline

@@ -94,13 +94,14 @@ const RaceProgress::Car* RaceProgress::player() const {
 float RaceProgress::distance(const Car& car) const {
     const auto reached = static_cast<float>(car.reachedAt.size());
     const AICarController* f = car.follower.get();
-    const Transform* path = f ? f->pathNodeArray.get() : nullptr;
-    if (!path || !car.object || f->lastTarget == f->currentTarget ||
-        f->currentTarget >= static_cast<std::int32_t>(path->childCount()) ||
-        f->lastTarget >= static_cast<std::int32_t>(path->childCount()))
+    if (!f || !car.object || f->lastTarget == f->currentTarget)
         return reached;
-    const Vec3 from = path->child(static_cast<size_t>(f->lastTarget)).position();
-    const Vec3 to = path->child(static_cast<size_t>(f->currentTarget)).position();
+    const Transform* last = f->node(f->lastTarget);
+    const Transform* next = f->node(f->currentTarget);
+    if (!last || !next)
+        return reached;
+    const Vec3 from = last->position();
+    const Vec3 to = next->position();
     // A node counts as reached kReach short of it: the next one will be when the car is that
     // near the node it heads for, a span from where the last one was.
     const float span = lapline::distance(from, to);

@@ -194,15 +194,12 @@ std::optional<Texture> load(const std::filesystem::path& file, std::string* erro
     const auto bytes = readRegularFile(file, kMaxPngFileBytes, readError);
     if (!bytes)
         return fail(readError);
+    if (bytes->size() < 8 ||
+        png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes->data()), 0, 8) != 0)
+        return fail("not a PNG file");
     std::FILE* f = fmemopen(const_cast<char*>(bytes->data()), bytes->size(), "rb");
     if (!f)
         return fail(std::strerror(errno));
-    unsigned char signature[8] = {};
-    if (std::fread(signature, 1, 8, f) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-        std::fclose(f);
-        return fail("not a PNG file");
-    }
-    std::rewind(f);
     Reader r;
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.errors, onError, onWarning);
     r.info = r.png ? png_create_info_struct(r.png) : nullptr;

@@ -51,13 +51,7 @@ bool holds(const Rect& outer, const Rect& inner, float slack = kSlack) {
 
 // The object is the other one or lies below it in the hierarchy.
 bool within(const SceneObject* object, const SceneObject* other) {
-    if (!object || !other)
-        return false;
-    for (const Transform* t = &object->transform(); t; t = t->parent()) {
-        if (&t->sceneObject() == other)
-            return true;
-    }
-    return false;
+    return object && other && object->transform().isChildOf(other->transform());
 }
 
 const PointerTarget* controlOf(const SceneObject& o) {
@@ -147,18 +141,13 @@ void checkText(const Shown& shown, const std::vector<Shown>& all, const LayoutCh
     const std::string text = " text \"" + label->text() + "\"";
     if (!holds(shown.rect, *ink, kInkSlack))
         faults.push_back(shown.name + text + " does not fit its rectangle");
-    const PointerTarget* control = controlOf(*shown.object);
-    if (!control)
-        return;
-    const auto it = std::find_if(all.begin(), all.end(), [&](const Shown& s) {
-        return s.object == &control->sceneObject() && !s.label;
-    });
-    if (it == all.end())
+    const Shown& control = all[shown.unit];
+    if (&control == &shown)
         return;
     const float em = static_cast<float>(label->fontSize) * shown.scale;
-    const Rect room = shrunk(it->rect, em * check.captionMarginX, em * check.captionMarginY);
+    const Rect room = shrunk(control.rect, em * check.captionMarginX, em * check.captionMarginY);
     if (!holds(room, *ink, kInkSlack))
-        faults.push_back(shown.name + text + " touches the edges of " + it->name);
+        faults.push_back(shown.name + text + " touches the edges of " + control.name);
 }
 
 }  // namespace
